@@ -1,0 +1,48 @@
+# Starts and stops the services the tests need: a private Firebird server on
+# loopback and an Xvfb display. Sourced by scripts/test.sh; exports what the
+# tests read (DISPLAY and the FB_TEST_* variables of scripts/test-firebird.sh).
+
+_services_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+_xvfb_pid=""
+
+start_xvfb() {
+  local n
+  for n in $(seq 90 120); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    _xvfb_pid=$!
+    for _ in $(seq 50); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        echo "Xvfb display $DISPLAY"
+        return 0
+      fi
+      kill -0 "$_xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$_xvfb_pid" 2>/dev/null || true
+    _xvfb_pid=""
+  done
+  echo "Could not start an Xvfb display" >&2
+  return 1
+}
+
+start_test_services() {
+  start_xvfb
+  if [[ -x "$_services_root/scripts/test-firebird.sh" ]]; then
+    export FB_TEST_ROOT="${FB_TEST_ROOT:-$_services_root/build/test-firebird}"
+    "$_services_root/scripts/test-firebird.sh" start
+    # shellcheck disable=SC1091
+    source "$FB_TEST_ROOT/env.sh"
+  fi
+}
+
+stop_test_services() {
+  if [[ -n "${FB_TEST_ROOT:-}" && -x "$_services_root/scripts/test-firebird.sh" ]]; then
+    "$_services_root/scripts/test-firebird.sh" stop || true
+  fi
+  if [[ -n "$_xvfb_pid" ]]; then
+    kill "$_xvfb_pid" 2>/dev/null || true
+    wait "$_xvfb_pid" 2>/dev/null || true
+  fi
+}

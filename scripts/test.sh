@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine and runs every test:
+#   1. installs the missing Debian packages,
+#   2. builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
+#   3. starts a private Firebird server on loopback and an Xvfb display,
+#   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer,
+#   5. stops the server and the display, whatever happened.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+"$root/scripts/setup.sh"
+
+build() { # build DIR SANITIZERS
+  cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRARUDUZ_SANITIZE="$2" >/dev/null
+  cmake --build "$1" -j "$jobs"
+}
+
+build "$root/build/asan" "address,undefined"
+build "$root/build/tsan" "thread"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:second_deadlock_stack=1:halt_on_error=1"
+export ARTIFACTS_DIR="$root/artifacts"
+mkdir -p "$ARTIFACTS_DIR"
+
+# shellcheck source=scripts/services.sh
+source "$root/scripts/services.sh"
+trap stop_test_services EXIT
+start_test_services
+
+status=0
+ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" || status=1
+ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -L concurrency || status=1
+
+if ((status)); then
+  echo "Some tests FAILED"
+else
+  echo "All tests passed"
+fi
+exit $status
