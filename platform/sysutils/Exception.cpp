@@ -1,0 +1,3 @@
+#include "platform/sysutils/Exception.h"
+
+// Anchors the class's type information in the platform library.
