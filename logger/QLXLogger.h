@@ -1,0 +1,170 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/datetime/FormatSettings.h"
+#include "platform/format/Format.h"
+#include "platform/mutex/NamedMutex.h"
+#include "platform/windows/WinTypes.h"
+
+class TFileStream;
+
+// Days since 30.12.1899, the time of day as the fraction, local time.
+using TDateTime = double;
+
+// Kind of a log message; values above lkOther are ignored by the logger.
+enum TLogKind : std::uint8_t { lkPlain, lkInfo, lkError, lkFailure, lkWarning, lkEvent, lkDebug, lkOther };
+// Set of kinds, bit n standing for kind n.
+using TLogKinds = std::uint8_t;
+// Every kind.
+inline constexpr TLogKinds AllLogKinds = 0xFF;
+
+// How long Log retries to open a file that another writer holds, in milliseconds.
+extern std::int32_t LogOpenTimeout;
+// Least number of seconds between two age trimmings of one logger.
+extern std::int32_t LogAgeCheckInterval;
+// On: time stamps are written and read with the system's regional settings instead of LogFormatSettings.
+extern bool LogUseLocaleFormat;
+// On: a named mutex that cannot be created raises an exception.
+extern bool LogMutexRequired;
+// Initial FUseMutex of every new logger.
+extern bool LogUseMutexDefault;
+
+// Marker character of each kind, indexed by kind.
+inline constexpr std::string_view LogKindMarkers = "-+?!#$%@";
+// Bracketed tag of each kind (UTF-8), indexed by kind; filled by QLXLoggerUnitInitialize.
+extern std::array<std::string, 8> LogKindTags;
+// Settings of the time stamps while LogUseLocaleFormat is off; filled by QLXLoggerUnitInitialize.
+extern TFormatSettings LogFormatSettings;
+
+class TQLXLogger;
+// The logger to which all others report their failed writes; exists between unit start-up and shut-down.
+extern std::unique_ptr<TQLXLogger> ErrorsWriter;
+
+// Starts the unit: kind tags, ErrorsWriter in the temporary folder, LogFormatSettings. Call once,
+// before any logger is created.
+void QLXLoggerUnitInitialize();
+// Shuts the unit down: destroys ErrorsWriter. Loggers that still exist keep working, unreported.
+void QLXLoggerUnitFinalize();
+
+// Starts the unit for its own lifetime.
+class TQLXLoggerUnit {
+public:
+    TQLXLoggerUnit() { QLXLoggerUnitInitialize(); }
+    ~TQLXLoggerUnit() { QLXLoggerUnitFinalize(); }
+    TQLXLoggerUnit(const TQLXLoggerUnit&) = delete;
+    TQLXLoggerUnit& operator=(const TQLXLoggerUnit&) = delete;
+};
+
+// How OpenLogFile opens a file.
+enum class TLogOpenMode {
+    OpenShared,  // an existing file, read-write, others may read and write it meanwhile
+    Create,      // a new empty file replacing any old one, read-write, nobody else may open it meanwhile
+};
+
+// Opens the file in the given mode, retrying every 10 ms while another writer holds it, for Timeout
+// milliseconds (below 0: LogOpenTimeout; 0: one attempt). Throws Exception "Log file open timeout: ..."
+// when the file is still held at the deadline, and the file layer's own failure on any other error.
+std::unique_ptr<TFileStream> OpenLogFile(const std::string& FileName, TLogOpenMode Mode,
+                                         std::int32_t Timeout);
+
+// The named mutex for a log file's mutex name: machine-wide ("Global\" in front) where it can be had,
+// else the current user's. Returns nullptr when neither can be had; throws Exception when
+// LogMutexRequired is on.
+std::unique_ptr<TNamedMutex> CreateLogMutex(const std::string& Name);
+
+// Writes time-stamped text lines to a log file shared by threads and processes. The file is opened
+// and closed for every line. Texts are UTF-8; the file receives them in Windows-1251 with CR LF.
+// Log and LogFmt may be called from any thread; settings are plain fields set before threads write.
+class TQLXLogger {
+public:
+    // A logger on FileName (see SetFileName). Throws what SetFileName throws.
+    explicit TQLXLogger(const std::string& FileName);
+    // Closes the named mutex.
+    virtual ~TQLXLogger();
+    TQLXLogger(const TQLXLogger&) = delete;
+    TQLXLogger& operator=(const TQLXLogger&) = delete;
+
+    // Sets the log file; an empty name changes nothing, a bare name is taken in the program's folder.
+    // Opens the named mutex when FUseMutex is on. Throws Exception when LogMutexRequired is on and no
+    // mutex can be had (the new name is kept).
+    void SetFileName(const std::string& FileName);
+    // Writes one line of the given kind. Never throws a failure of the write: it goes to ErrorsWriter.
+    void Log(const std::string& Msg, TLogKind Kind);
+    // Formats Args into Pattern and logs the result. Throws Exception "Error args for string [...]: ..."
+    // when they do not fit; nothing is written then.
+    void LogFmt(std::string_view Pattern, std::initializer_list<TVarRec> Args, TLogKind Kind);
+    void LogFmt(std::string_view Pattern, std::span<const TVarRec> Args, TLogKind Kind);
+    // Switches the named mutex; off closes it at once, on opens it at the next SetFileName.
+    void SetUseMutex(bool Value);
+    // A copy of the recent lines of the feed, oldest first.
+    std::vector<std::string> FeedLines() const;
+
+private:
+    // Lock order: FFileLock, the named mutex, then ErrorsWriter's, then FFeedLock.
+    std::unique_ptr<std::mutex> FFileLock;  // around all work on the file, the file name and FMutex
+    std::unique_ptr<std::mutex> FFeedLock;  // around FFeed
+    std::unique_ptr<TNamedMutex> FMutex;    // null while none is open
+    std::string FFileName;
+    bool FUseMutex = LogUseMutexDefault;
+    std::deque<std::string> FFeed;
+
+public:
+    // Name of the log file as SetFileName resolved it; empty: nothing is written.
+    const std::string& FileName() const { return FFileName; }
+    // Whether the named mutex is used (changed through SetUseMutex).
+    bool UseMutex() const { return FUseMutex; }
+    // Whether a named mutex is open.
+    bool HasMutex() const { return FMutex != nullptr; }
+
+    // Settings: plain values, set before other threads write; each takes effect from the next line.
+    std::int64_t FMaxSize = 1048576;                      // size limit in bytes; 0 or less: none
+    bool FTrimInPlace = true;                             // on: trim the head in place; off: rotate
+    bool FEnabled = true;                                 // off: Log writes nothing
+    std::string FLineTag;                                 // put into every line after the kind tag
+    bool FShowThreadId = false;                           // put the writing thread's id into every line
+    bool FShowProcessId = false;                          // put the writing process's id into every line
+    std::string FTimeFormat = "dd/mm/yyyy hh:nn:ss.zzz";  // pattern of the time stamp
+    bool FShowMarker = false;           // begin every line with the kind's marker and a blank
+    bool FShowKindTag = true;           // put the kind's tag after the time stamp
+    std::int32_t FMaxFiles = 10;        // numbered files that rotation keeps
+    bool FIsErrorsWriter = false;       // on: this logger's own failures are reported nowhere
+    TLogKinds FKinds = AllLogKinds;     // kinds that are written
+    HWND FFeedWindow = 0;               // window told of every new line; 0: none
+    std::uint32_t FFeedMessage = 1345;  // message posted to FFeedWindow
+    std::int32_t FFeedMaxLines = 1024;  // most lines that the feed keeps
+    // Posts FFeedMessage to FFeedWindow with wParam and lParam 0; must not wait for the window.
+    std::function<void(HWND, std::uint32_t)> FFeedPost;
+    double FKeepDays = 0;         // age limit of lines in days; 0 or less: off
+    TDateTime FLastAgeCheck = 0;  // when the age trimming last ran
+
+private:
+    void Lock();
+    void Unlock();
+    std::string ComposeLine(const std::string& Msg, TLogKind Kind) const;
+    std::string GetMutexName() const;
+    // Appends Line and CR LF to the file, then keeps the file within its limits; Stage tells how far it got.
+    void WriteLine(const std::string& Line, std::string& Stage, std::string& Written);
+    // Reports a failed write to ErrorsWriter: the stage, the text to be written and the failure.
+    void ReportFailure(const std::string& Stage, const std::string& Text,
+                       const std::exception& Failure) const;
+    void Feed(const std::string& FeedLine);
+
+    // Keeps the file near FMaxSize by trimming its head or rotating it. May close File and clear it.
+    void LimitSize(std::unique_ptr<TFileStream>& File);
+    // Moves the log aside into numbered files. May close File and clear it.
+    void RotateFiles(std::unique_ptr<TFileStream>& File);
+    // Cuts off lines older than FKeepDays. May close File and clear it.
+    void TrimByAge(std::unique_ptr<TFileStream>& File);
+};

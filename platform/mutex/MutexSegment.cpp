@@ -1,0 +1,147 @@
+#include "platform/mutex/MutexSegment.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint32_t kReady = 0x4D555458;  // set once the mutex below is initialised
+
+// Layout of the shared memory object.
+struct TSharedMutex {
+    std::atomic<std::uint32_t> state;
+    pthread_mutex_t mutex;
+};
+
+// Closes a descriptor on every way out.
+struct TFd {
+    int fd;
+    ~TFd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+int InitialiseMutex(pthread_mutex_t* mutex) {
+    pthread_mutexattr_t attr;
+    int rc = pthread_mutexattr_init(&attr);
+    if (rc != 0) return rc;
+    rc = pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+    if (rc == 0) rc = pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+    if (rc == 0) rc = pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    if (rc == 0) rc = pthread_mutex_init(mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+    return rc;
+}
+
+// Opens the object, creating it open to every user whatever the umask. Fails with ENOENT when the name
+// vanished between the two attempts; the caller tries again.
+int OpenObject(const std::string& name, int& errorCode) {
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        if (fchmod(fd, 0666) != 0) {
+            errorCode = errno;
+            close(fd);
+            shm_unlink(name.c_str());
+            return -1;
+        }
+        return fd;
+    }
+    if (errno != EEXIST) {
+        errorCode = errno;
+        return -1;
+    }
+    fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) errorCode = errno;
+    return fd;
+}
+
+// Sizes, maps and initialises the object once. Every opener holds an exclusive flock on the object
+// while it does so: two openers never initialise at the same time, and one that died half-way leaves
+// the state word unset for the next opener to finish the job.
+void* MapAndInitialise(int fd, struct stat& info, int& errorCode) {
+    if (flock(fd, LOCK_EX) != 0) {
+        errorCode = errno;
+        return nullptr;
+    }
+    void* mapping = nullptr;
+    if (fstat(fd, &info) != 0 || (info.st_size < static_cast<off_t>(sizeof(TSharedMutex)) &&
+                                  ftruncate(fd, sizeof(TSharedMutex)) != 0)) {
+        errorCode = errno;
+    } else {
+        mapping = mmap(nullptr, sizeof(TSharedMutex), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (mapping == MAP_FAILED) {
+            errorCode = errno;
+            mapping = nullptr;
+        }
+    }
+    if (mapping != nullptr) {
+        auto* shared = static_cast<TSharedMutex*>(mapping);
+        if (shared->state.load(std::memory_order_acquire) != kReady) {
+            int rc = InitialiseMutex(&shared->mutex);
+            if (rc == 0) {
+                shared->state.store(kReady, std::memory_order_release);
+            } else {
+                errorCode = rc;
+                munmap(mapping, sizeof(TSharedMutex));
+                mapping = nullptr;
+            }
+        }
+    }
+    flock(fd, LOCK_UN);
+    return mapping;
+}
+
+pthread_mutex_t* MutexOf(void* mapping) {
+    return &static_cast<TSharedMutex*>(mapping)->mutex;
+}
+
+}  // namespace
+
+std::unique_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectName, int& errorCode) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TFd fd{OpenObject(objectName, errorCode)};
+        if (fd.fd < 0) {
+            if (errorCode == ENOENT) continue;  // removed between create and open: create it again
+            return nullptr;
+        }
+        struct stat info {};
+        void* mapping = MapAndInitialise(fd.fd, info, errorCode);
+        if (mapping == nullptr) return nullptr;
+        return std::unique_ptr<TMutexSegment>(new TMutexSegment(mapping, info.st_dev, info.st_ino));
+    }
+    return nullptr;
+}
+
+TMutexSegment::TMutexSegment(void* mapping, unsigned long long device, unsigned long long inode)
+    : mapping_(mapping), device_(device), inode_(inode) {}
+
+TMutexSegment::~TMutexSegment() {
+    munmap(mapping_, sizeof(TSharedMutex));
+}
+
+int TMutexSegment::Lock() {
+    return pthread_mutex_lock(MutexOf(mapping_));
+}
+
+void TMutexSegment::MarkConsistent() {
+    pthread_mutex_consistent(MutexOf(mapping_));
+}
+
+void TMutexSegment::Unlock() {
+    pthread_mutex_unlock(MutexOf(mapping_));
+}
+
+bool TMutexSegment::IsCurrent(const std::string& objectName) const {
+    TFd fd{shm_open(objectName.c_str(), O_RDONLY | O_CLOEXEC, 0)};
+    struct stat info {};
+    if (fd.fd < 0 || fstat(fd.fd, &info) != 0) return false;
+    return info.st_dev == device_ && info.st_ino == inode_;
+}

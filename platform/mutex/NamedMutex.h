@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// How a wait for a named mutex ended.
+enum class TWaitResult {
+    wrSignaled,   // taken
+    wrAbandoned,  // taken; its previous holder died while holding it
+    wrError,      // not taken
+};
+
+// A recursive mutex shared by every process of the machine under one name, kept in POSIX shared memory
+// and open to every user. A holder that dies leaves it abandoned: the next waiter takes it. The thread that
+// holds it may take it again, through this or another handle, and releases it as often as it took it.
+// One handle may be used by several threads.
+class TNamedMutex {
+public:
+    // Opens the mutex of that name, creating it when it does not exist yet. A name that begins with
+    // "Global\" is machine-wide; any other name belongs to the current user. Returns nullptr and sets
+    // errorCode (an errno value) when the object cannot be had. Any name is allowed.
+    static std::unique_ptr<TNamedMutex> Create(std::string_view name, int& errorCode);
+
+    ~TNamedMutex();
+    TNamedMutex(const TNamedMutex&) = delete;
+    TNamedMutex& operator=(const TNamedMutex&) = delete;
+
+    // Waits without a time limit until the calling thread holds the mutex.
+    TWaitResult Wait();
+    // Gives up one level of the calling thread's ownership; false when it held none through this handle.
+    bool Release();
+
+    // The name of the shared memory object behind the mutex.
+    const std::string& ObjectName() const;
+
+private:
+    struct TImpl;
+    explicit TNamedMutex(std::unique_ptr<TImpl> impl);
+    std::unique_ptr<TImpl> impl_;
+};
+
+// Win32-style surface over TNamedMutex, for code written against it.
+inline std::unique_ptr<TNamedMutex> CreateMutexA(std::string_view name, int& errorCode) {
+    return TNamedMutex::Create(name, errorCode);
+}
+inline TWaitResult WaitForSingleObject(TNamedMutex& mutex) {
+    return mutex.Wait();
+}
+inline bool ReleaseMutex(TNamedMutex& mutex) {
+    return mutex.Release();
+}
+
+// The shared memory object name used for a mutex name: encoded so that it holds no "/" beyond the
+// leading one and stays within the system's name length.
+std::string NamedMutexObjectName(std::string_view mutexName);
