@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// System error codes of the platform. Failures that callers tell apart carry these numbers;
+// any other C library error number e is carried as ERROR_ERRNO_BASE | e.
+constexpr int ERROR_SUCCESS = 0;
+constexpr int ERROR_FILE_NOT_FOUND = 2;
+constexpr int ERROR_PATH_NOT_FOUND = 3;
+constexpr int ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr int ERROR_ACCESS_DENIED = 5;
+constexpr int ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr int ERROR_SHARING_VIOLATION = 32;
+constexpr int ERROR_LOCK_VIOLATION = 33;
+constexpr int ERROR_FILE_EXISTS = 80;
+constexpr int ERROR_INVALID_PARAMETER = 87;
+constexpr int ERROR_DISK_FULL = 112;
+constexpr int ERROR_INVALID_NAME = 123;
+constexpr int ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr int ERROR_ERRNO_BASE = 0x20000000;
+
+// The system error code for a C library error number (errno).
+int SystemErrorFromErrno(int errnum);
+
+// The system error code of the calling thread's last failed C library call (from errno).
+int GetLastError();
+
+// The system's message text for an error code, without trailing blanks and full stops.
+std::string SysErrorMessage(int code);
