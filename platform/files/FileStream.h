@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/files/FileErrors.h"
+
+// Open modes: one access mode or fmCreate, combined (|) with one sharing mode.
+constexpr uint16_t fmCreate = 0xFF00;
+constexpr uint16_t fmOpenRead = 0x0000;
+constexpr uint16_t fmOpenWrite = 0x0001;
+constexpr uint16_t fmOpenReadWrite = 0x0002;
+constexpr uint16_t fmShareCompat = 0x0000;
+constexpr uint16_t fmShareExclusive = 0x0010;
+constexpr uint16_t fmShareDenyWrite = 0x0020;
+constexpr uint16_t fmShareDenyRead = 0x0030;
+constexpr uint16_t fmShareDenyNone = 0x0040;
+
+// Where a Seek offset counts from.
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// A file opened for the life of the object.
+// Sharing between the streams of all processes of the system is kept with advisory locks held
+// per open file: fmShareDenyNone lets other streams with fmShareDenyNone open the file at the same
+// time; every other sharing mode holds the file alone. A stream that meets a file held against it
+// fails with ERROR_SHARING_VIOLATION. Programs that take no such locks are not kept out.
+// One stream is used by one thread at a time.
+class TFileStream {
+public:
+    // fmCreate: creates the file, or empties an existing one once it holds the file (never while
+    // another stream holds it); otherwise opens an existing file. Throws EFCreateError / EFOpenError
+    // whose ErrorCode() tells why (ERROR_SHARING_VIOLATION, ERROR_FILE_NOT_FOUND, ...).
+    TFileStream(const std::string& fileName, uint16_t mode);
+    ~TFileStream();
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    // Reads up to count bytes at the position; returns the number read (0 at the end or on failure).
+    int64_t Read(void* buffer, int64_t count);
+    // Writes count bytes at the position; returns the number written (less on failure).
+    int64_t Write(const void* buffer, int64_t count);
+    // Read and Write of exactly count bytes; throw EReadError / EWriteError otherwise.
+    void ReadBuffer(void* buffer, int64_t count);
+    void WriteBuffer(const void* buffer, int64_t count);
+
+    // Moves the position and returns it; throws EStreamError for a position before the start.
+    int64_t Seek(int64_t offset, TSeekOrigin origin);
+    int64_t Position() const;
+    void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+
+    // The file's current length; throws EStreamError when the system cannot tell it.
+    int64_t Size() const;
+    // Cuts or extends the file to newSize and leaves the position there; throws EStreamError.
+    void SetSize(int64_t newSize);
+
+    // Copies count bytes from source's position (count 0 or less: all of source from its start);
+    // returns the number copied. Throws EReadError / EWriteError when a block cannot be moved whole.
+    int64_t CopyFrom(TFileStream& source, int64_t count);
+
+    // The full name of the file.
+    const std::string& FileName() const { return fileName_; }
+    // The file descriptor, owned by the stream.
+    int Handle() const { return fd_; }
+
+private:
+    std::string fileName_;
+    int fd_ = -1;
+    int lastError_ = 0;  // system error code of the last failed Read or Write
+};
