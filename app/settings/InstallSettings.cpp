@@ -1,0 +1,36 @@
+#include "app/settings/InstallSettings.h"
+
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// The value of `key` in the settings text, or nothing when no line sets it. A later line wins.
+std::optional<std::string> FindSetting(std::istream& in, std::string_view key) {
+    std::optional<std::string> value;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string_view text = TrimBlanks(line);
+        if (text.empty() || text.front() == '#' || text.front() == ';' || text.front() == '[') continue;
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos || TrimBlanks(text.substr(0, equals)) != key) continue;
+        value = std::string(TrimBlanks(text.substr(equals + 1)));
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string DefaultDatabasePassword(const std::string& folder) {
+    std::ifstream in(folder + kInstallSettingsFileName, std::ios::binary);
+    if (!in) return kBuiltInDatabasePassword;
+    return FindSetting(in, kDefaultPasswordKey).value_or(kBuiltInDatabasePassword);
+}
