@@ -13,15 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/datetime/DateTime.h"
 #include "platform/datetime/FormatSettings.h"
 #include "platform/format/Format.h"
 #include "platform/mutex/NamedMutex.h"
 #include "platform/windows/WinTypes.h"
 
 class TFileStream;
-
-// Days since 30.12.1899, the time of day as the fraction, local time.
-using TDateTime = double;
 
 // Kind of a log message; values above lkOther are ignored by the logger.
 enum TLogKind : std::uint8_t { lkPlain, lkInfo, lkError, lkFailure, lkWarning, lkEvent, lkDebug, lkOther };
@@ -150,6 +148,7 @@ public:
     TDateTime FLastAgeCheck = 0;  // when the age trimming last ran
 
 private:
+    friend class TQLXLoggerLock;
     void Lock();
     void Unlock();
     std::string ComposeLine(const std::string& Msg, TLogKind Kind) const;

@@ -1,0 +1,91 @@
+#include <cxxabi.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "logger/QLXLogger.h"
+#include "platform/files/FileStream.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sysutils/System.h"
+#include "platform/text/AnsiText.h"
+#include "platform/text/Cp1251.h"
+
+namespace {
+
+bool IsBusy(int errorCode) {
+    return errorCode == ERROR_SHARING_VIOLATION || errorCode == ERROR_LOCK_VIOLATION;
+}
+
+// The name of an exception's class as the code spells it ("Exception", "EFCreateError").
+std::string ClassName(const std::exception& failure) {
+    const char* mangled = typeid(failure).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain != nullptr ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+}  // namespace
+
+std::unique_ptr<TFileStream> OpenLogFile(const std::string& FileName, TLogOpenMode Mode,
+                                         std::int32_t Timeout) {
+    if (Timeout < 0) Timeout = LogOpenTimeout;
+    const std::uint16_t mode =
+        Mode == TLogOpenMode::Create ? fmCreate | fmShareExclusive : fmOpenReadWrite | fmShareDenyNone;
+    // A monotonic clock: a change of the wall clock must not stretch or cut the wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout);
+    for (;;) {
+        try {
+            return std::make_unique<TFileStream>(FileName, mode);
+        } catch (const EFileStreamError& failure) {
+            if (Timeout == 0 || !IsBusy(failure.ErrorCode())) throw;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw Exception(Format("Log file open timeout: %d ms (%s)",
+                                       {Timeout, SysErrorMessage(failure.ErrorCode())}));
+            }
+        }
+        Sleep(10);
+    }
+}
+
+void TQLXLogger::WriteLine(const std::string& Line, std::string& Stage, std::string& Written) {
+    const bool exists = FileExists(FFileName);
+    Stage = exists ? "fmOpenReadWrite" : "fmCreate";
+    std::unique_ptr<TFileStream> file =
+        OpenLogFile(FFileName, exists ? TLogOpenMode::OpenShared : TLogOpenMode::Create, LogOpenTimeout);
+    Stage += "-OK";
+    Written = Line;
+    const std::string bytes = Utf8ToCp1251(Line) + "\r\n";
+    const std::int64_t end = file->Seek(0, TSeekOrigin::soEnd);
+    try {
+        file->WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    } catch (...) {
+        // A short write (a full disk) must leave no half line for the next line to run into.
+        try {
+            file->SetSize(end);
+        } catch (...) {
+        }
+        throw;
+    }
+    Stage += ";ProcessFile...";
+    if (FMaxSize > 0 && file->Size() > FMaxSize + FMaxSize / 3) {
+        LimitSize(file);
+    } else {
+        TrimByAge(file);
+    }
+}
+
+void TQLXLogger::ReportFailure(const std::string& Stage, const std::string& Text,
+                               const std::exception& Failure) const {
+    if (!ErrorsWriter) return;
+    const auto* own = dynamic_cast<const Exception*>(&Failure);
+    const std::string message = own != nullptr ? own->Message() : Failure.what();
+    try {
+        ErrorsWriter->LogFmt("Ошибка при попытке записи (%0:s) в лог \"%1:s\" строки [%2:s]: %3:s <%4:s>",
+                             {Stage, FFileName, Trim(Text), message, ClassName(Failure)}, lkPlain);
+    } catch (...) {
+        // A report that cannot be written is dropped: nothing may reach the caller of Log.
+    }
+}

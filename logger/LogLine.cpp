@@ -1,0 +1,36 @@
+#include "logger/QLXLogger.h"
+#include "platform/sysutils/System.h"
+#include "platform/text/AnsiText.h"
+
+namespace {
+
+// The ids of the writing process and thread, as the settings ask for them; empty for none.
+std::string IdsText(bool process, bool thread) {
+    if (process && thread) return Format("<P:%d;T:%d>", {GetCurrentProcessId(), GetCurrentThreadId()});
+    if (process) return Format("<P:%d>", {GetCurrentProcessId()});
+    if (thread) return Format("<T:%d>", {GetCurrentThreadId()});
+    return {};
+}
+
+}  // namespace
+
+// [marker, blank] time stamp [kind tag] [blank, line tag] [blank, ids] blank, message; or nothing at all
+// for a message that is empty once trimmed.
+std::string TQLXLogger::ComposeLine(const std::string& Msg, TLogKind Kind) const {
+    std::string message = Trim(Msg);
+    if (message.empty()) return {};
+    const TFormatSettings& settings = LogUseLocaleFormat ? DefaultFormatSettings() : LogFormatSettings;
+    std::string line;
+    if (FShowMarker) {
+        line += LogKindMarkers[Kind];
+        line += ' ';
+    }
+    line += FormatDateTime(FTimeFormat, Now(), settings);
+    if (FShowKindTag) line += LogKindTags[Kind];
+    if (!FLineTag.empty()) line += ' ' + FLineTag;
+    std::string ids = IdsText(FShowProcessId, FShowThreadId);
+    if (!ids.empty()) line += ' ' + ids;
+    line += ' ';
+    line += message;
+    return line;
+}

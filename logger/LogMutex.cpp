@@ -1,0 +1,15 @@
+#include "logger/QLXLogger.h"
+#include "platform/sysutils/Exception.h"
+#include "platform/sysutils/SystemError.h"
+
+// Named mutexes here are open to every user by construction, so there is no access list to set up.
+std::unique_ptr<TNamedMutex> CreateLogMutex(const std::string& Name) {
+    int errorCode = 0;
+    std::unique_ptr<TNamedMutex> mutex = CreateMutexA("Global\\" + Name, errorCode);
+    if (!mutex) mutex = CreateMutexA(Name, errorCode);
+    if (!mutex && LogMutexRequired) {
+        throw Exception(Format("Ошибка при создании объекта \"мьютекс\": %s",
+                               {SysErrorMessage(SystemErrorFromErrno(errorCode))}));
+    }
+    return mutex;
+}
