@@ -137,6 +137,8 @@ Directive Formatter::ParseDirective() {
 }
 
 void Formatter::AppendArgument(const Directive& directive) {
+    if (directive.type == '\0' || std::string_view("dusxefgn").find(directive.type) == std::string_view::npos)
+        FailInvalid();
     const TVarRec& arg = NextArgument();
     if (directive.type == 's') {
         if (arg.Type() != TVarType::vtString && arg.Type() != TVarType::vtChar) FailInvalid();
