@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,8 +114,8 @@ public:
     // the window that had it at Create. Further calls do nothing; only
     // destruction may follow.
     void Finish();
-    // Asks the window thread to stop without finishing the viewer.
-    void Terminate() { FTerminated = true; }
+    // Asks the window thread to stop without finishing the viewer. Thread-safe.
+    void Terminate();
 
     // Bar value: a percentage, or the block's left edge in block mode. Thread-safe.
     double Position() const { return FPosition.load(); }
@@ -159,6 +160,7 @@ private:
     void SetWindowSize(std::int32_t width, std::int32_t height);
     void PlaceWindow(std::int32_t width, std::int32_t height);
     void PaintImage(HWND window);
+    bool WaitFrame();
 
     // Off-screen drawing, in the window thread.
     void LayoutLines();
@@ -199,6 +201,8 @@ private:
     std::string FDefaultFontName;
 
     std::atomic<bool> FTerminated{false};
+    std::mutex FStopLock;  // with FStopSignal, wakes the window thread early on a stop request
+    std::condition_variable FStopSignal;
     std::atomic<HWND> FWindowPublished{0};
     bool FFinished = false;
     std::thread FThread;
