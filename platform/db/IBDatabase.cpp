@@ -1,0 +1,140 @@
+#include "platform/db/IBDatabase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/db/IBDataSet.h"
+#include "platform/db/IBTransaction.h"
+#include "platform/db/detail/FbApi.h"
+#include "platform/sysutils/Exception.h"
+
+using ibdetail::TIBStatus;
+using ibdetail::TXpbBuilder;
+
+namespace {
+
+// The connection-parameter names the components understand, with their tags.
+struct TDpbName {
+    const char* name;
+    unsigned char tag;
+    bool isNumber;
+};
+constexpr TDpbName DpbNames[] = {
+    {"user_name", isc_dpb_user_name, false}, {"password", isc_dpb_password, false},
+    {"lc_ctype", isc_dpb_lc_ctype, false},   {"sql_role_name", isc_dpb_sql_role_name, false},
+    {"page_size", isc_dpb_page_size, true},  {"set_db_charset", isc_dpb_set_db_charset, false},
+};
+
+int WholeNumber(const std::string& name, const std::string& value) {
+    char* end = nullptr;
+    long number = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || number < 0 || number > INT32_MAX)
+        throw Exception("Параметр \"" + name + "\" должен быть целым числом: \"" + value + "\"");
+    return static_cast<int>(number);
+}
+
+void AddDpbLine(TXpbBuilder& dpb, const std::string& line) {
+    TIBStatus status;
+    std::string name = TIBParamList::NameOf(line);
+    if (name.empty()) return;
+    for (const TDpbName& known : DpbNames) {
+        if (name != known.name) continue;
+        std::string value = TIBParamList::ValueOf(line);
+        if (known.isNumber)
+            dpb->insertInt(&status, known.tag, WholeNumber(name, value));
+        else
+            dpb->insertString(&status, known.tag, value.c_str());
+        return;
+    }
+    throw Exception("Неизвестный параметр подключения к базе данных: \"" + name + "\"");
+}
+
+// The parameter block of a connection: the dialect and the parameter list.
+void BuildDpb(TXpbBuilder& dpb, int dialect, const TIBParamList& params) {
+    TIBStatus status;
+    dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);
+    for (const std::string& line : params.Lines()) AddDpbLine(dpb, line);
+}
+
+}  // namespace
+
+TIBDatabase::~TIBDatabase() {
+    try {
+        Close();
+    } catch (...) {
+        // The server is gone or refused; the client frees the attachment on release.
+    }
+    if (attachment_) attachment_->release();
+    for (TIBDataSet* dataSet : std::vector(dataSets_)) dataSet->SetDatabase(nullptr);
+    for (TIBTransaction* transaction : std::vector(transactions_)) transaction->SetDefaultDatabase(nullptr);
+}
+
+void TIBDatabase::Open() {
+    if (Connected()) return;
+    if (databaseName_.empty()) throw Exception("Не указано имя базы данных");
+    const TFbClientLibrary& client = FbClient();
+    TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    BuildDpb(dpb, sqlDialect_, params_);
+    TIBStatus status;
+    attachment_ = client.Dispatcher()->attachDatabase(&status, databaseName_.c_str(),
+                                                      dpb->getBufferLength(&status), dpb->getBuffer(&status));
+}
+
+void TIBDatabase::CreateDatabase() {
+    if (Connected()) throw Exception("База данных уже подключена");
+    if (databaseName_.empty()) throw Exception("Не указано имя базы данных");
+    const TFbClientLibrary& client = FbClient();
+    TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    BuildDpb(dpb, sqlDialect_, params_);
+    TIBStatus status;
+    dpb->insertInt(&status, isc_dpb_set_db_sql_dialect, sqlDialect_);
+    attachment_ = client.Dispatcher()->createDatabase(&status, databaseName_.c_str(),
+                                                      dpb->getBufferLength(&status), dpb->getBuffer(&status));
+}
+
+void TIBDatabase::EndComponents() {
+    for (TIBDataSet* dataSet : dataSets_) dataSet->Unprepare();
+    for (TIBTransaction* transaction : transactions_)
+        if (transaction->InTransaction()) transaction->Rollback();
+}
+
+void TIBDatabase::Close() {
+    if (!Connected()) return;
+    EndComponents();
+    TIBStatus status;
+    attachment_->detach(&status);  // releases the attachment on success
+    attachment_ = nullptr;
+}
+
+void TIBDatabase::DropDatabase() {
+    Handle();
+    EndComponents();
+    TIBStatus status;
+    attachment_->dropDatabase(&status);  // releases the attachment on success
+    attachment_ = nullptr;
+}
+
+Firebird::IAttachment* TIBDatabase::Handle() const {
+    if (!attachment_) throw Exception("База данных не подключена");
+    return attachment_;
+}
+
+void TIBDatabase::AddTransaction(TIBTransaction* transaction) {
+    if (std::find(transactions_.begin(), transactions_.end(), transaction) == transactions_.end())
+        transactions_.push_back(transaction);
+}
+
+void TIBDatabase::RemoveTransaction(TIBTransaction* transaction) noexcept {
+    std::erase(transactions_, transaction);
+    if (defaultTransaction_ == transaction) defaultTransaction_ = nullptr;
+}
+
+void TIBDatabase::AddDataSet(TIBDataSet* dataSet) {
+    if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) == dataSets_.end())
+        dataSets_.push_back(dataSet);
+}
+
+void TIBDatabase::RemoveDataSet(TIBDataSet* dataSet) noexcept {
+    std::erase(dataSets_, dataSet);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/IBParamList.h"
+
+namespace Firebird {
+class IAttachment;
+}
+
+class TIBTransaction;
+class TIBDataSet;
+
+// A connection to one database through the Firebird client library. The
+// client library is loaded at the first Open(). Not thread-safe: one thread
+// uses a database and its transactions and data sets.
+class TIBDatabase {
+public:
+    TIBDatabase() = default;
+    // Closes the connection (errors are ignored) and detaches the components
+    // that still point at this database.
+    ~TIBDatabase();
+    TIBDatabase(const TIBDatabase&) = delete;
+    TIBDatabase& operator=(const TIBDatabase&) = delete;
+
+    // The connection string, "host/port:file" for a remote server.
+    void SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
+    const std::string& DatabaseName() const noexcept { return databaseName_; }
+    // Connection parameters: "user_name", "password", "lc_ctype", "sql_role_name";
+    // for CreateDatabase also "page_size" and "set_db_charset".
+    TIBParamList& Params() noexcept { return params_; }
+    const TIBParamList& Params() const noexcept { return params_; }
+    // The SQL dialect of the connection and its statements (3 by default).
+    void SetSQLDialect(int dialect) { sqlDialect_ = dialect; }
+    int SQLDialect() const noexcept { return sqlDialect_; }
+    // The transaction data sets use when they name none.
+    void SetDefaultTransaction(TIBTransaction* transaction) { defaultTransaction_ = transaction; }
+    TIBTransaction* DefaultTransaction() const noexcept { return defaultTransaction_; }
+
+    // Connects; throws Exception when the client library is missing and
+    // EIBError with the client's text when the server refuses.
+    void Open();
+    // Closes the data sets, rolls back open transactions and disconnects.
+    // Does nothing when not connected.
+    void Close();
+    bool Connected() const noexcept { return attachment_ != nullptr; }
+    // Creates the database file named by the connection string and stays
+    // connected to it; throws EIBError when the server refuses.
+    void CreateDatabase();
+    // Deletes the connected database's file and disconnects.
+    void DropDatabase();
+
+    // For the components: the client's attachment; throws when not connected.
+    Firebird::IAttachment* Handle() const;
+    // For the components: transactions and data sets announce themselves so
+    // that Close() ends them first and the destructor can detach them.
+    void AddTransaction(TIBTransaction* transaction);
+    void RemoveTransaction(TIBTransaction* transaction) noexcept;
+    void AddDataSet(TIBDataSet* dataSet);
+    void RemoveDataSet(TIBDataSet* dataSet) noexcept;
+
+private:
+    void EndComponents();
+
+    std::string databaseName_;
+    TIBParamList params_;
+    int sqlDialect_ = 3;
+    TIBTransaction* defaultTransaction_ = nullptr;
+    Firebird::IAttachment* attachment_ = nullptr;
+    std::vector<TIBTransaction*> transactions_;
+    std::vector<TIBDataSet*> dataSets_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sysutils/Exception.h"
+
+// A failure reported by the database server or its client library; the
+// message is the client library's own text (UTF-8).
+class EIBError : public Exception {
+public:
+    EIBError(std::string message, long ibErrorCode)
+        : Exception(std::move(message)), ibErrorCode_(ibErrorCode) {}
+
+    // The first error code of the client's status vector (isc_...), 0 when none.
+    long IBErrorCode() const noexcept { return ibErrorCode_; }
+
+private:
+    long ibErrorCode_;
+};

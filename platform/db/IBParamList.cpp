@@ -1,0 +1,65 @@
+#include "platform/db/IBParamList.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string TIBParamList::NameOf(std::string_view line) {
+    return LowerAscii(TrimBlanks(line.substr(0, line.find('='))));
+}
+
+std::string TIBParamList::ValueOf(std::string_view line) {
+    size_t equals = line.find('=');
+    return equals == std::string_view::npos ? std::string() : std::string(line.substr(equals + 1));
+}
+
+void TIBParamList::Add(std::string line) {
+    lines_.push_back(std::move(line));
+}
+
+std::vector<std::string>::iterator TIBParamList::Find(std::string_view name) {
+    std::string wanted = LowerAscii(name);
+    return std::find_if(lines_.begin(), lines_.end(),
+                        [&](const std::string& l) { return NameOf(l) == wanted; });
+}
+
+std::vector<std::string>::const_iterator TIBParamList::Find(std::string_view name) const {
+    return const_cast<TIBParamList*>(this)->Find(name);
+}
+
+void TIBParamList::SetValue(std::string_view name, std::string_view value) {
+    auto line = Find(name);
+    if (value.empty()) {
+        if (line != lines_.end()) lines_.erase(line);
+        return;
+    }
+    std::string text = std::string(name) + "=" + std::string(value);
+    if (line != lines_.end())
+        *line = std::move(text);
+    else
+        lines_.push_back(std::move(text));
+}
+
+std::string TIBParamList::Value(std::string_view name) const {
+    auto line = Find(name);
+    return line == lines_.end() ? std::string() : ValueOf(*line);
+}
+
+bool TIBParamList::Contains(std::string_view name) const {
+    return Find(name) != lines_.end();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/db/IBParamList.h"
+
+namespace Firebird {
+class ITransaction;
+}
+
+class TIBDatabase;
+
+// What a transaction does when it is set inactive or destroyed while open.
+enum class TTransactionAction { TARollback, TACommit };
+
+// A transaction on one database. Parameters, one a line: "read_committed",
+// "rec_version", "no_rec_version", "concurrency", "consistency", "wait",
+// "nowait", "read", "write". Not thread-safe.
+class TIBTransaction {
+public:
+    TIBTransaction() = default;
+    // Rolls back a transaction still open (errors are ignored).
+    ~TIBTransaction();
+    TIBTransaction(const TIBTransaction&) = delete;
+    TIBTransaction& operator=(const TIBTransaction&) = delete;
+
+    void SetDefaultDatabase(TIBDatabase* database);
+    TIBDatabase* DefaultDatabase() const noexcept { return database_; }
+    TIBParamList& Params() noexcept { return params_; }
+    void SetDefaultAction(TTransactionAction action) { defaultAction_ = action; }
+    TTransactionAction DefaultAction() const noexcept { return defaultAction_; }
+
+    // Starts the transaction; throws when one is already open, when the
+    // database is not connected or the server refuses (EIBError).
+    void StartTransaction();
+    // End the open transaction; throw when none is open or the server refuses.
+    void Commit();
+    void Rollback();
+    bool InTransaction() const noexcept { return transaction_ != nullptr; }
+
+    // Active = InTransaction. Setting it true starts the transaction; setting
+    // it false ends an open one with the default action and does nothing
+    // after a commit or a rollback.
+    bool Active() const noexcept { return InTransaction(); }
+    void SetActive(bool active);
+
+    // For the components: the client's transaction; throws when none is open.
+    Firebird::ITransaction* Handle() const;
+
+private:
+    TIBDatabase* database_ = nullptr;
+    TIBParamList params_;
+    TTransactionAction defaultAction_ = TTransactionAction::TARollback;
+    Firebird::ITransaction* transaction_ = nullptr;
+};

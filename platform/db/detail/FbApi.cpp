@@ -1,0 +1,43 @@
+#include "platform/db/detail/FbApi.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/db/IBError.h"
+#include "platform/text/Cp1251.h"
+#include "platform/text/Utf8.h"
+
+namespace ibdetail {
+
+namespace {
+
+bool IsValidUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();)
+        if (utf8::Decode(text, pos) == utf8::kInvalid) return false;
+    return true;
+}
+
+// The first error code of the status vector (isc_...), 0 when there is none.
+long FirstErrorCode(Firebird::IStatus* status) {
+    const intptr_t* vector = status->getErrors();
+    return vector[0] == isc_arg_gds ? static_cast<long>(vector[1]) : 0;
+}
+
+}  // namespace
+
+void RaiseIBError(Firebird::IStatus* status) {
+    std::vector<char> buffer(4096);
+    FbClient().Util()->formatStatus(buffer.data(), static_cast<unsigned>(buffer.size()), status);
+    std::string text(buffer.data());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    // Server texts that quote data carry the connection's code page.
+    if (!IsValidUtf8(text)) text = Cp1251ToUtf8(text);
+    throw EIBError(std::move(text), FirstErrorCode(status));
+}
+
+TXpbBuilder::TXpbBuilder(unsigned kind) {
+    TIBStatus status;
+    builder_ = FbClient().Util()->getXpbBuilder(&status, kind, nullptr, 0);
+}
+
+}  // namespace ibdetail

@@ -1,0 +1,112 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "FbTestServer.h"
+#include "platform/db/FbClientLibrary.h"
+#include "platform/db/IBError.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(FbClientLibraryTest, MissingLibraryIsAnExceptionNamingIt) {
+    try {
+        TFbClientLibrary library("libfbclient-not-installed.so.9");
+        FAIL() << "a missing library loaded";
+    } catch (const EIBError&) {
+        FAIL() << "a missing library is no server error";
+    } catch (const Exception& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("libfbclient-not-installed.so.9"));
+    }
+}
+
+// Connection attempts that the server or the client refuses, each with the
+// client library's own text.
+class IBConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_FB_SERVER();
+        server = TFbTestServer::FromEnvironment();
+        // The client would fall back on these when no password is given.
+        unsetenv("ISC_USER");
+        unsetenv("ISC_PASSWORD");
+        db.Params().SetValue("user_name", "SYSDBA");
+    }
+    // The client's text of a failed connect.
+    std::string FailedConnect(const std::string& connectionString) {
+        db.SetDatabaseName(connectionString);
+        try {
+            db.Open();
+        } catch (const EIBError& e) {
+            EXPECT_FALSE(db.Connected());
+            EXPECT_NE(e.IBErrorCode(), 0);
+            return e.Message();
+        }
+        ADD_FAILURE() << "connected to " << connectionString;
+        db.Close();
+        return {};
+    }
+    // A database that exists on the server, for the password cases.
+    std::string ExistingDatabase() {
+        std::string name = server.ConnectionString(TFbTestServer::UniqueFileName("conn"));
+        TIBDatabase creator;
+        creator.SetDatabaseName(name);
+        creator.Params().SetValue("user_name", "SYSDBA");
+        creator.Params().SetValue("password", server.password);
+        creator.CreateDatabase();
+        creator.Close();
+        created = name;
+        return name;
+    }
+    void TearDown() override {
+        if (created.empty()) return;
+        TIBDatabase dropper;
+        dropper.SetDatabaseName(created);
+        dropper.Params().SetValue("user_name", "SYSDBA");
+        dropper.Params().SetValue("password", server.password);
+        dropper.Open();
+        dropper.DropDatabase();
+    }
+
+    TFbTestServer server;
+    TIBDatabase db;
+    std::string created;
+};
+
+TEST_F(IBConnectionTest, WrongPasswordIsRefusedWithTheClientText) {
+    std::string name = ExistingDatabase();
+    db.Params().SetValue("password", server.password + "x");
+    EXPECT_THAT(FailedConnect(name), HasSubstr("user name and password are not defined"));
+}
+
+TEST_F(IBConnectionTest, EmptyPasswordSendsNoPassword) {
+    std::string name = ExistingDatabase();
+    db.Params().SetValue("password", "");
+    EXPECT_FALSE(db.Params().Contains("password"));
+    EXPECT_THAT(FailedConnect(name), HasSubstr("user name and password are not defined"));
+}
+
+TEST_F(IBConnectionTest, MissingFileIsRefused) {
+    db.Params().SetValue("password", server.password);
+    EXPECT_THAT(FailedConnect(server.ConnectionString("no-such-database.fdb")), HasSubstr("I/O error"));
+}
+
+TEST_F(IBConnectionTest, UnreachablePortIsRefused) {
+    db.Params().SetValue("password", server.password);
+    // Port 1 on loopback has no listener.
+    EXPECT_THAT(FailedConnect(server.host + "/1:" + server.dbDir + "/x.fdb"), HasSubstr("connect"));
+}
+
+TEST_F(IBConnectionTest, ConnectsAndDisconnects) {
+    std::string name = ExistingDatabase();
+    db.Params().SetValue("password", server.password);
+    db.SetDatabaseName(name);
+    db.Open();
+    EXPECT_TRUE(db.Connected());
+    db.Close();
+    EXPECT_FALSE(db.Connected());
+}
+
+}  // namespace
