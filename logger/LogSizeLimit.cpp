@@ -1,5 +1,28 @@
+#include "logger/LogRotation.h"
+#include "logger/LogTrimHead.h"
 #include "logger/QLXLogger.h"
+#include "platform/files/FileStream.h"
 
-void TQLXLogger::LimitSize(std::unique_ptr<TFileStream>& File) {}
+namespace {
 
-void TQLXLogger::RotateFiles(std::unique_ptr<TFileStream>& File) {}
+// Bytes beyond the limit that trimming in place lets pass before it cuts.
+constexpr std::int64_t kTrimSlack = 255;
+
+}  // namespace
+
+void TQLXLogger::LimitSize(std::unique_ptr<TFileStream>& File) {
+    if (!FTrimInPlace) {
+        RotateFiles(File);
+        return;
+    }
+    const std::int64_t size = File->Size();
+    if (size - kTrimSlack <= FMaxSize) return;
+    // Keep the newest FMaxSize bytes together with the start of the line they begin in.
+    const std::int64_t cut = FindLineStartBefore(*File, size - FMaxSize);
+    TrimLogHead(*File, FFileName, cut);
+}
+
+void TQLXLogger::RotateFiles(std::unique_ptr<TFileStream>& File) {
+    File.reset();
+    RotateLogFiles(FFileName, FMaxFiles);
+}
