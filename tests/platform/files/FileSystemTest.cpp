@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files/FileSystem.h"
+#include "tests/platform/files/TempFolder.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+void Touch(const std::string& fileName) {
+    std::ofstream(fileName) << fileName;
+}
+
+TEST(FileSystem, ExistenceTellsFilesFromFolders) {
+    ScratchFolder folder;
+    Touch(folder / "a.log");
+    EXPECT_TRUE(FileExists(folder / "a.log"));
+    EXPECT_FALSE(FileExists(folder / "b.log"));
+    EXPECT_FALSE(FileExists(folder.Path()));
+    EXPECT_TRUE(DirectoryExists(folder.Path()));
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST(FileSystem, RenameNeverReplacesAnExistingFile) {
+    ScratchFolder folder;
+    Touch(folder / "a.log");
+    Touch(folder / "a.log000");
+    EXPECT_FALSE(RenameFile(folder / "a.log", folder / "a.log000"));
+    EXPECT_TRUE(FileExists(folder / "a.log"));
+    EXPECT_TRUE(RenameFile(folder / "a.log", folder / "a.log001"));
+    EXPECT_FALSE(FileExists(folder / "a.log"));
+    EXPECT_TRUE(FileExists(folder / "a.log001"));
+    EXPECT_FALSE(RenameFile(folder / "missing", folder / "other"));
+}
+
+TEST(FileSystem, DeleteRemovesFilesOnly) {
+    ScratchFolder folder;
+    Touch(folder / "a.log");
+    EXPECT_TRUE(DeleteFile(folder / "a.log"));
+    EXPECT_FALSE(FileExists(folder / "a.log"));
+    EXPECT_FALSE(DeleteFile(folder / "a.log"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(DeleteFile(folder.Path()));
+}
+
+TEST(FindFiles, ListsMatchingNamesOnly) {
+    ScratchFolder folder;
+    for (const char* name : {"RaruduzUZ.log", "RaruduzUZ.log000", "RaruduzUZ.log7", "RaruduzUZ.log_512_740",
+                             "raruduzuz.LOG001", "other.txt", "Журнал.log"})
+        Touch(folder / name);
+    mkdir((folder / "RaruduzUZ.logdir").c_str(), 0755);
+    EXPECT_EQ(FindFiles(folder / "RaruduzUZ.log*"),
+              (Names{"RaruduzUZ.log", "RaruduzUZ.log000", "RaruduzUZ.log7", "RaruduzUZ.log_512_740"}));
+    EXPECT_EQ(FindFiles(folder / "RaruduzUZ.log???"), (Names{"RaruduzUZ.log000"}));
+    EXPECT_EQ(FindFiles(folder / "??????.log"), (Names{"Журнал.log"}));
+    EXPECT_EQ(FindFiles(folder / "*.*").size(), 7u);
+    EXPECT_EQ(FindFiles(folder / "*dir", true), (Names{"RaruduzUZ.logdir"}));
+    EXPECT_TRUE(FindFiles(folder / "*dir").empty());
+    EXPECT_TRUE(FindFiles(folder / "missing/*").empty());
+}
+
+struct MaskCase {
+    const char* name;
+    const char* mask;
+    bool matches;
+};
+
+TEST(MatchesMask, StarsAndQuestionMarks) {
+    const MaskCase cases[] = {{"abc", "abc", true},     {"abc", "a*", true},    {"abc", "*c", true},
+                              {"abc", "a?c", true},     {"ac", "a?c", false},   {"abc", "*b*", true},
+                              {"abcbcd", "*b?d", true}, {"abc", "ABC", false},  {"abc", "", false},
+                              {"", "*", true},          {"a.b.c", "*.c", true}, {"abc", "a*b*c*d", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+}
+
+TEST(FileNames, PartsOfANameUseTheSlash) {
+    EXPECT_EQ(ExtractFilePath("/opt/prog/RaruduzUZ.log"), "/opt/prog/");
+    EXPECT_EQ(ExtractFilePath("RaruduzUZ.log"), "");
+    EXPECT_EQ(ExtractFileName("/opt/prog/RaruduzUZ.log"), "RaruduzUZ.log");
+    EXPECT_EQ(ExtractFileExt("/opt/prog/RaruduzUZ.log007"), ".log007");
+    EXPECT_EQ(ExtractFileExt("/opt/my.prog/log"), "");
+    EXPECT_EQ(ChangeFileExt("/opt/a.log", ".txt"), "/opt/a.txt");
+    EXPECT_EQ(ExpandFileName("/opt/./prog/../log/a.log"), "/opt/log/a.log");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/opt"), "/opt/");
+    std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
+    EXPECT_EQ(ExpandFileName("a.log"), IncludeTrailingPathDelimiter(cwd.get()) + "a.log");
+}
+
+}  // namespace
