@@ -1,0 +1,83 @@
+#include "app/station/TideLogInsertion.h"
+
+#include "app/station/StationStatements.h"
+#include "logger/QLXLogger.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/db/IBDataSet.h"
+#include "platform/format/Format.h"
+#include "platform/sysutils/Exception.h"
+
+namespace {
+
+constexpr double TenThousandths = 10000.0;
+
+// A parameter that is NULL for a value of 0 or less (no office, operator or car).
+void SetPositiveOrNull(TIBDataSet& dataSet, const char* name, int32_t value) {
+    if (value > 0)
+        dataSet.ParamByName(name).SetAsInteger(value);
+    else
+        dataSet.ParamByName(name).Clear();
+}
+
+}  // namespace
+
+TLitres LitresOfTenths(int32_t tenths) {
+    // Tenths divided by 10 and counted in ten-thousandths: exact in integers.
+    return static_cast<TLitres>(tenths) * 1000;
+}
+
+std::string TideLogRowDescription(int32_t controller, int32_t recordNumber, int32_t office, int32_t opId,
+                                  int32_t carId, TDateTime eventTime, TLitres litres, int32_t opNumber,
+                                  int32_t carNumber, const std::string& opShortName,
+                                  const std::string& carText) {
+    const std::string timeText = DateTimeToStr(eventTime);
+    return Format(
+        "TULVO=%d; Запись=%d; OfcID=%d; OpID=%d; CarID=%d; Время=%s; Литры=%.2f; Оператор=%s (№%d); Авто=%s "
+        "(№%d)",
+        {controller, recordNumber, office, opId, carId, timeText,
+         static_cast<double>(litres) / TenThousandths, opShortName, opNumber, carText, carNumber});
+}
+
+bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t controller, int32_t recordNumber,
+                      int32_t office, int32_t opId, int32_t carId, TDateTime eventTime, TLitres litres,
+                      int32_t opNumber, int32_t carNumber, const std::string& opShortName,
+                      const std::string& carText) {
+    // Every insertion prepares the statement anew: setting the text drops the last preparation.
+    dsTideLogW.SetSelectSQL(InsertTideLogSql());
+    dsTideLogW.ParamByName("TU_ID").SetAsInteger(controller);
+    dsTideLogW.ParamByName("TURECID").SetAsInteger(recordNumber);
+    SetPositiveOrNull(dsTideLogW, "OFCID", office);
+    SetPositiveOrNull(dsTideLogW, "OPID", opId);
+    SetPositiveOrNull(dsTideLogW, "CARID", carId);
+    dsTideLogW.ParamByName("TIME").SetAsDateTime(eventTime);
+    dsTideLogW.ParamByName("LITERS").SetAsFloat(
+        static_cast<float>(static_cast<long double>(litres) / static_cast<long double>(TenThousandths)));
+    const std::string description =
+        TideLogRowDescription(controller, recordNumber, office, opId, carId, eventTime, litres, opNumber,
+                              carNumber, opShortName, carText);
+    // Only the execution and its success line are guarded: the server's refusal of one row
+    // is logged and the run goes on with the next.
+    try {
+        dsTideLogW.ExecSQL();
+        log.Log("Запись добавлена: " + description, lkInfo);
+        return true;
+    } catch (const Exception& e) {
+        log.Log("Ошибка при добавлении записи: " + description + "\r\n" + e.Message(), lkError);
+        return false;
+    }
+}
+
+bool RestoreEventRow(TIBDataSet& dsRead, TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t recordNumber) {
+    const int32_t opId = dsRead.FieldByName("OP_ID").AsInteger();
+    const int32_t carId = dsRead.FieldByName("CAR_ID").AsInteger();
+    const TDateTime eventTime = dsRead.FieldByName("EV_TIME").AsDateTime();
+    const int32_t tenths = dsRead.FieldByName("EV_PARAM1").AsInteger();
+    const int32_t opNumber = dsRead.FieldByName("EV_OPNUM").AsInteger();
+    const int32_t carNumber = dsRead.FieldByName("EV_CARNUM").AsInteger();
+    const std::string opShortName = dsRead.FieldByName("OP_SHORTNAME").AsString();
+    const std::string carText = dsRead.FieldByName("CAR_NUMBER").AsString();
+    const int32_t office = dsRead.FieldByName("OFC_ID").AsInteger();
+    const int32_t controller = dsRead.FieldByName("TU_ID").AsInteger();
+    return InsertTideLogRow(dsTideLogW, log, controller, recordNumber, office, opId, carId, eventTime,
+                            LitresOfTenths(tenths), opNumber, carNumber, opShortName, carText);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/db/IBDateTime.h"
+
+class TIBDataSet;
+class TQLXLogger;
+
+// Litres as a fixed-point count of ten-thousandths of a litre.
+using TLitres = int64_t;
+
+// The litres of a volume given in tenths of a litre.
+TLitres LitresOfTenths(int32_t tenths);
+
+// The text that describes one restored dispensing in the log, with the
+// system's short date, long time (none at midnight) and decimal separator.
+std::string TideLogRowDescription(int32_t controller, int32_t recordNumber, int32_t office, int32_t opId,
+                                  int32_t carId, TDateTime eventTime, TLitres litres, int32_t opNumber,
+                                  int32_t carNumber, const std::string& opShortName,
+                                  const std::string& carText);
+
+// Inserts one TIDELOG row through dsTideLogW in its open transaction and logs
+// it. Returns true when the server took the row; a row the server refuses is
+// logged as an error and gives false. Failures before the execution (a
+// statement or parameter the server does not know) throw.
+bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t controller, int32_t recordNumber,
+                      int32_t office, int32_t opId, int32_t carId, TDateTime eventTime, TLitres litres,
+                      int32_t opNumber, int32_t carNumber, const std::string& opShortName,
+                      const std::string& carText);
+
+// Restores the dispensing of the current row of dsRead (an open result of
+// the select) as record `recordNumber` of its controller: reads the row and
+// calls InsertTideLogRow. Throws when a field is missing from the result.
+bool RestoreEventRow(TIBDataSet& dsRead, TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t recordNumber);
