@@ -1,6 +1,6 @@
 #include "logger/LogTrimHead.h"
 
-#include <memory>
+#include <algorithm>
 #include <vector>
 
 #include "platform/datetime/DateTime.h"
@@ -17,7 +17,7 @@ constexpr std::int64_t kSearchBlock = 255;
 
 // Copies `count` bytes from the position of `from` to the position of `to`; throws when short.
 void CopyBytes(TFileStream& from, TFileStream& to, std::int64_t count) {
-    std::vector<char> buffer(static_cast<std::size_t>(std::min(count, kCopyBlock)));
+    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 1, kCopyBlock)));
     while (count > 0) {
         const std::int64_t chunk = std::min(count, kCopyBlock);
         from.ReadBuffer(buffer.data(), chunk);
@@ -26,46 +26,54 @@ void CopyBytes(TFileStream& from, TFileStream& to, std::int64_t count) {
     }
 }
 
-// Gives the temporary file a name that no later trim replaces; returns the name it ends up with.
-std::string KeepTempFile(const std::string& tempName) {
-    const std::string keptName = tempName + "_" + FormatDateTime("yyyymmddhhnnsszzz", Now());
-    return RenameFile(tempName, keptName) ? keptName : tempName;
-}
-
 }  // namespace
 
 std::string TrimTempFileName(const std::string& logFileName) {
     return Format("%s_%d_%d", {logFileName, GetCurrentProcessId(), GetCurrentThreadId()});
 }
 
-void TrimLogHead(TFileStream& log, const std::string& logFileName, std::int64_t cut) {
-    const std::string tempName = TrimTempFileName(logFileName);
-    const std::int64_t size = log.Size();
-    const std::int64_t kept = size - cut;
-    auto temp = std::make_unique<TFileStream>(tempName, fmCreate | fmShareExclusive);
-    try {
-        log.Seek(cut, TSeekOrigin::soBeginning);
-        CopyBytes(log, *temp, kept);
-        log.SetSize(kept);
-    } catch (...) {
-        // The log is still whole: the copy is not needed.
-        temp.reset();
-        DeleteFile(tempName);
-        throw;
-    }
+TLogTrimCopy::TLogTrimCopy(const std::string& logFileName)
+    : fileName_(TrimTempFileName(logFileName)),
+      file_(std::make_unique<TFileStream>(fileName_, fmCreate | fmShareExclusive)) {}
+
+TLogTrimCopy::~TLogTrimCopy() {
+    file_.reset();
+    if (!kept_) DeleteFile(fileName_);
+}
+
+void TLogTrimCopy::TakeFrom(TFileStream& log, std::int64_t from) {
+    const std::int64_t count = log.Size() - from;
+    log.Seek(from, TSeekOrigin::soBeginning);
+    file_->Seek(0, TSeekOrigin::soBeginning);
+    CopyBytes(log, *file_, count);
+    file_->SetSize(count);
+}
+
+void TLogTrimCopy::RefillInto(TFileStream& log) {
     try {
         log.Seek(0, TSeekOrigin::soBeginning);
-        temp->Seek(0, TSeekOrigin::soBeginning);
-        CopyBytes(*temp, log, kept);
+        file_->Seek(0, TSeekOrigin::soBeginning);
+        CopyBytes(*file_, log, file_->Size());
     } catch (const std::exception& failure) {
-        // The log is shortened but not refilled: the temporary file holds the only whole copy.
-        temp.reset();
+        kept_ = true;
+        file_.reset();
+        // The name of this thread's next trim must not replace it.
+        const std::string keptName = fileName_ + "_" + FormatDateTime("yyyymmddhhnnsszzz", Now());
+        if (RenameFile(fileName_, keptName)) fileName_ = keptName;
         throw Exception(failure.what() +
-                        Format(" (the log \"%s\" is damaged; its retained content is kept in \"%s\")",
-                               {logFileName, KeepTempFile(tempName)}));
+                        Format(" (the log is damaged; its retained content is kept in \"%s\")", {fileName_}));
     }
-    temp.reset();
-    DeleteFile(tempName);
+}
+
+std::int64_t TLogTrimCopy::Size() const {
+    return file_->Size();
+}
+
+void TrimLogHead(TFileStream& log, const std::string& logFileName, std::int64_t cut) {
+    TLogTrimCopy copy(logFileName);
+    copy.TakeFrom(log, cut);
+    log.SetSize(copy.Size());
+    copy.RefillInto(log);
 }
 
 std::int64_t FindLineStartBefore(TFileStream& log, std::int64_t start) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "logger/QLXLogger.h"
+#include "tests/logger/support/LogTestSupport.h"
+
+// Whole CR LF lines of filler text, `size` bytes in all (size >= 2), made of `letter`.
+std::string Filler(std::size_t size, char letter);
+
+// Number of bytes one Log call of `message` adds with the settings of `logger` (measured on a scratch file).
+std::size_t LineLength(const TQLXLogger& logger, const std::string& folder, const std::string& message);
+
+// Names of the entries of a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
