@@ -15,3 +15,6 @@ std::size_t LineLength(const TQLXLogger& logger, const std::string& folder, cons
 
 // Names of the entries of a folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
+
+// `number` as a numbered file's suffix: at least three digits.
+std::string NumberedName(int number);
