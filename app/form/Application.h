@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+class TMessageBoxes;
+
+// The application object: its default exception handler shows a failure that leaves any event
+// handler in the error box, and the program goes on.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+
+    // The boxes that show the failures; set once the boxes exist.
+    void SetMessageBoxes(TMessageBoxes* boxes) { FBoxes = boxes; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    TMessageBoxes* FBoxes = nullptr;
+};

@@ -1,0 +1,26 @@
+#include "app/form/QtMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+TModalResult TQtMessageBoxes::MessageBox(const std::string& text, const std::string& caption,
+                                         TMsgButtons buttons, TMsgIcon icon) {
+    // Texts break their lines with CR LF; the box wants bare line feeds.
+    const QString shown = QString::fromStdString(text).replace("\r\n", "\n");
+    QMessageBox box(icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    QString::fromStdString(caption), shown, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    // The buttons carry the Russian words that the program's texts refer to.
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    ok->setText(QString::fromUtf8("ОК"));
+    if (buttons == TMsgButtons::OkCancel) {
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        cancel->setText(QString::fromUtf8("Отмена"));
+        box.setEscapeButton(cancel);
+    }
+    box.setDefaultButton(ok);
+    box.exec();
+    return box.clickedButton() == ok ? TModalResult::Ok : TModalResult::Cancel;
+}

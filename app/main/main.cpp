@@ -1,0 +1,60 @@
+// The program's entry: starts the progress viewer's unit and the logger's unit, runs the main
+// window's message loop, and ends in reverse order; the main window writes its exit line last,
+// after both units have shut down.
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
+
+#include "app/form/Application.h"
+#include "app/form/QtMessageBoxes.h"
+#include "app/form/Unit_20110725.h"
+#include "app/framework/ApplicationText.h"
+#include "app/settings/InstallSettings.h"
+#include "logger/QLXLogger.h"
+#include "platform/sysutils/System.h"
+#include "progress/ProgressViewer.h"
+
+namespace {
+
+// Starts a unit on construction and shuts it down on every way out.
+class TUnitScope {
+public:
+    TUnitScope(void (*initialize)(), void (*finalize)()) : FFinalize(finalize) { initialize(); }
+    ~TUnitScope() { Close(); }
+    TUnitScope(const TUnitScope&) = delete;
+    TUnitScope& operator=(const TUnitScope&) = delete;
+
+    // Shuts the unit down now rather than at the end of the scope.
+    void Close() {
+        if (FFinalize) FFinalize();
+        FFinalize = nullptr;
+    }
+
+private:
+    void (*FFinalize)();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        TUnitScope viewerUnit(ProgressViewerUnitInitialize, ProgressViewerUnitFinalize);
+        TUnitScope loggerUnit(QLXLoggerUnitInitialize, QLXLoggerUnitFinalize);
+        TApplication application(argc, argv);
+        TQtMessageBoxes boxes(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+        application.SetMessageBoxes(&boxes);
+
+        auto Form1 = std::make_unique<TForm1>(boxes, DefaultDatabasePassword(ProgramFolder()));
+        Form1->show();
+        const int exitCode = application.exec();
+
+        loggerUnit.Close();
+        viewerUnit.Close();
+        Form1.reset();
+        return exitCode;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "RaruduzUZ: %s\n", failure.what());
+        return 1;
+    }
+}

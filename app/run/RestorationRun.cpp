@@ -1,0 +1,167 @@
+#include "app/run/RestorationRun.h"
+
+#include "app/framework/MessageBoxes.h"
+#include "app/run/RestoredRecords.h"
+#include "app/run/StationComponents.h"
+#include "app/station/StationStatements.h"
+#include "app/station/TideLogInsertion.h"
+#include "logger/QLXLogger.h"
+#include "platform/format/Format.h"
+
+namespace {
+
+constexpr std::uint32_t clGreen = 0x8000;
+constexpr std::uint32_t clRed = 0xFF;
+constexpr std::uint8_t kAlignRight = 1;
+constexpr std::uint8_t kBold = 1;
+constexpr std::int32_t kLineFontSize = 12;
+
+constexpr const char* kConfirmation =
+    "Будет вставлено %d записей в таблицу отливов.\r\n"
+    "В данный момент программа отметила в логе\r\n"
+    "[RaruduzUZ.log] все записи, которые будут\r\n"
+    "вставлены в БД. \r\n"
+    "Нажмите \"ОК\" для сохранения в базе данных\r\n"
+    "Нажмите \"ОТМЕНА\" для отмены изменений";
+
+}  // namespace
+
+TRestorationRun::TRestorationRun(TStationComponents& components, TMessageBoxes& boxes, TQLXLogger& log,
+                                 TViewerFactory viewers)
+    : FComponents(components), FBoxes(boxes), FLog(log), FViewers(std::move(viewers)) {}
+
+TRestorationRun::~TRestorationRun() = default;
+
+void TRestorationRun::Execute(const TRunInputs& inputs) {
+    FLog.Log("Запущена процедура коррекции БД", lkInfo);
+    Connect(inputs);
+    // From here on the closing steps follow whatever happens; they also close a connection whose
+    // viewer could not be made.
+    try {
+        FViewer = FViewers("Обработка базы данных");
+        WorkInTransaction();
+    } catch (...) {
+        CloseAll();
+        throw;
+    }
+    CloseAll();
+}
+
+void TRestorationRun::Connect(const TRunInputs& inputs) {
+    TIBDatabase& database = FComponents.Database;
+    database.SetDatabaseName(Format("%s/%s:%s", {inputs.Host, inputs.Port, inputs.FileName}));
+    database.Params().SetValue("user_name", "SYSDBA");
+    database.Params().SetValue("password", inputs.Password);
+    FNumbering = TRecordNumbering();
+    FInsertedCount = 0;
+    database.Open();
+}
+
+void TRestorationRun::WorkInTransaction() {
+    FComponents.TranWrite.StartTransaction();
+    try {
+        FRestored = std::make_unique<TRestoredRecords>(FComponents);
+        ScanEvents();
+        Decide();
+    } catch (...) {
+        // The failure that ended the run is the one to report; a failed rollback changes nothing,
+        // since the transaction goes inactive in the closing steps.
+        try {
+            FComponents.TranWrite.Rollback();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}
+
+void TRestorationRun::ShowLine(std::int32_t id, const std::string& text, std::uint32_t color) {
+    FViewer->SetString(id, text, kAlignRight, true, color, kBold, kLineFontSize, "");
+}
+
+void TRestorationRun::ScanEvents() {
+    TIBDataSet& dsRead = FComponents.dsRead;
+    dsRead.SetSelectSQL(SelectEventsSql());
+    ShowLine(10, "1) Запрос к базе данных", clGreen);
+    dsRead.Open();
+    ShowLine(20, "2) Загрузка выбранных записей", clGreen);
+    dsRead.FetchAll();
+    while (!dsRead.Eof()) {
+        FViewer->CheckCancel();
+        const int position = dsRead.RecNo();
+        const int count = dsRead.RecordCount();
+        ShowLine(30, Format("3) Проверено записей %d из %d", {position, count}), clGreen);
+        FViewer->SetPosition(100.0 * position / count);
+        ExamineRow();
+        dsRead.Next();
+    }
+    ShowLine(20, "4) Проверка базы завершена!", clGreen);
+}
+
+void TRestorationRun::ExamineRow() {
+    TIBDataSet& dsRead = FComponents.dsRead;
+    const std::int32_t controller = dsRead.FieldByName("TU_ID").AsInteger();
+    if (dsRead.FieldByName("TD_TURECID").IsNull()) {
+        if (!RecogniseRestoredRecord(controller)) RestoreMissing(controller);
+    } else {
+        FNumbering.Known(controller, dsRead.FieldByName("TD_TURECID").AsInteger());
+    }
+}
+
+bool TRestorationRun::RecogniseRestoredRecord(std::int32_t controller) {
+    TIBDataSet& dsRead = FComponents.dsRead;
+    if (!TRestoredRecords::HasNoOperator(dsRead.FieldByName("OP_ID").AsInteger(),
+                                         dsRead.FieldByName("OFC_ID").AsInteger()))
+        return false;
+    const auto recordNumber = FRestored->Take(controller, dsRead.FieldByName("EV_TIME").AsDateTime());
+    if (!recordNumber) return false;
+    FNumbering.Known(controller, *recordNumber);
+    return true;
+}
+
+void TRestorationRun::RestoreMissing(std::int32_t controller) {
+    const std::int32_t recordNumber = FNumbering.NextMissing(controller);
+    if (!RestoreEventRow(FComponents.dsRead, FComponents.dsTideLogW, FLog, recordNumber)) return;
+    ++FInsertedCount;
+    FRestored->Inserted(controller, recordNumber);
+    ShowLine(40, Format("   Вставлено записей: %d", {FInsertedCount}), clRed);
+}
+
+void TRestorationRun::Decide() {
+    FViewer->Finish();
+    FViewer.reset();
+    if (FInsertedCount <= 0) {
+        FLog.Log("База данных в порядке!", lkInfo);
+        FBoxes.MessageBox("База данных в порядке!", "Сообщение", TMsgButtons::Ok, TMsgIcon::Information);
+        return;
+    }
+    FLog.LogFmt("Обнаружено %d незафиксированных отливов", {FInsertedCount}, lkPlain);
+    const std::string question = Format(kConfirmation, {FInsertedCount});
+    if (FBoxes.MessageBox(question, "Внимание!", TMsgButtons::OkCancel, TMsgIcon::Information) ==
+        TModalResult::Ok) {
+        FComponents.TranWrite.Commit();
+        FLog.Log("Данные сохранены в базе данных", lkPlain);
+    } else {
+        FLog.Log("Сохранение данных ОТМЕНЕНО пользователем", lkPlain);
+    }
+}
+
+void TRestorationRun::CloseAll() noexcept {
+    // Each step runs even when the one before it fails; the run's own failure, if any, is the
+    // one the caller sees.
+    try {
+        FComponents.TranWrite.SetActive(false);
+    } catch (const std::exception&) {
+    }
+    try {
+        FComponents.Database.Close();
+    } catch (const std::exception&) {
+    }
+    FRestored.reset();
+    if (FViewer) {
+        try {
+            FViewer->Finish();
+        } catch (const std::exception&) {
+        }
+        FViewer.reset();
+    }
+}

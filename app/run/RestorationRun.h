@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/run/RecordNumbering.h"
+#include "app/run/RunProgress.h"
+
+class TStationComponents;
+class TMessageBoxes;
+class TQLXLogger;
+class TRestoredRecords;
+
+// The four inputs of a run as the main window's boxes hold them at the click.
+struct TRunInputs {
+    std::string FileName;  // the database file as the server sees it
+    std::string Host;
+    std::string Port;
+    std::string Password;  // empty: no password is sent
+};
+
+// One restoration run: connects, reads every dispensing event of the version-2 controllers,
+// restores each missing dispensing record with the controller's next record number, all in one
+// transaction, and commits only when the user confirms. Everything not committed is rolled back
+// and the database is disconnected on every way out. Runs on the calling thread.
+class TRestorationRun {
+public:
+    TRestorationRun(TStationComponents& components, TMessageBoxes& boxes, TQLXLogger& log,
+                    TViewerFactory viewers);
+    ~TRestorationRun();
+    TRestorationRun(const TRestorationRun&) = delete;
+    TRestorationRun& operator=(const TRestorationRun&) = delete;
+
+    // Runs once. Throws the failure that ended the run (EIBError of the database, EProgressCancelByUser
+    // after a cancel) once everything is rolled back and closed.
+    void Execute(const TRunInputs& inputs);
+
+    // Rows inserted with success in this run (committed or not).
+    std::int32_t InsertedCount() const { return FInsertedCount; }
+
+private:
+    void Connect(const TRunInputs& inputs);
+    void WorkInTransaction();
+    void ScanEvents();
+    void ExamineRow();
+    void RestoreMissing(std::int32_t controller);
+    bool RecogniseRestoredRecord(std::int32_t controller);
+    void Decide();
+    void CloseAll() noexcept;
+    void ShowLine(std::int32_t id, const std::string& text, std::uint32_t color);
+
+    TStationComponents& FComponents;
+    TMessageBoxes& FBoxes;
+    TQLXLogger& FLog;
+    TViewerFactory FViewers;
+    std::unique_ptr<TRunProgress> FViewer;
+    std::unique_ptr<TRestoredRecords> FRestored;
+    TRecordNumbering FNumbering;
+    std::int32_t FInsertedCount = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "platform/db/IBDataSet.h"
+
+class TStationComponents;
+
+// Dispensing records without an operator, which the select can never match to an event: the
+// records restored for events whose operator number resolves to no operator. An event of that
+// kind takes such a record of its controller within the matching window as its own, so that a
+// later run does not restore it again. Each record serves one event only; so does each record
+// this run inserts.
+class TRestoredRecords {
+public:
+    // Reads through the components' database and transaction.
+    explicit TRestoredRecords(TStationComponents& components);
+
+    // True when an event with this operator and office would be restored without an operator.
+    static bool HasNoOperator(std::int32_t operatorId, std::int32_t officeId) {
+        return operatorId <= 0 || officeId <= 0;
+    }
+
+    // The record number of a free record without an operator of `controller` within the window
+    // around `eventTime`, which is then taken; nothing when there is none. Throws EIBError.
+    std::optional<std::int32_t> Take(std::int32_t controller, double eventTime);
+
+    // Marks a record this run inserted as taken.
+    void Inserted(std::int32_t controller, std::int32_t recordNumber) {
+        FTaken.emplace(controller, recordNumber);
+    }
+
+private:
+    TIBDataSet FLookup;
+    std::set<std::pair<std::int32_t, std::int32_t>> FTaken;
+};
