@@ -9,7 +9,9 @@ start_xvfb() {
   local n
   for n in $(seq 90 120); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: without it the server resets whenever its last client leaves and
+    # refuses the connections that arrive meanwhile.
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     _xvfb_pid=$!
     for _ in $(seq 50); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
