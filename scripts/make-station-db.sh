@@ -103,8 +103,13 @@ if ((replace)); then
 fi
 
 started=$(date +%s%N)
+printf "CREATE DATABASE '%s' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n" "$target" | isql >/dev/null ||
+  die "could not create $target"
+# Generated data need no write to disk on every commit: much faster to build.
+fbsvcmgr "$FB_TEST_HOST/$FB_TEST_PORT:service_mgr" action_properties dbname "$database" \
+  prp_write_mode prp_wm_async || die "could not switch $target to asynchronous writes"
 {
-  printf "CREATE DATABASE '%s' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n" "$target"
+  printf "CONNECT '%s';\n" "$target"
   cat "$here/station-schema.sql"
   sed -e "s/@CONTROLLERS@/$controllers/g" -e "s/@EVENTS@/$events/g" \
     -e "s/@OPERATORS@/$operators/g" -e "s/@CARS@/$cars/g" \

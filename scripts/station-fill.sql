@@ -161,7 +161,7 @@ BEGIN
           INSERT INTO TIDELOG (TU_ID, TD_TURECID, OP_OFCID, OP_ID, CAR_OFCID, CAR_ID, TD_TIME, GSM_ID,
               TD_LITERS, TD_TEHTIDE, TRK_NUM, TC_NUM, TD_ISTIDE, TD_UDVES)
             VALUES (:tu, :rec, :op_ofc, :op_id, :car_ofc, :car_id, DATEADD(MILLISECOND, MOD(:rnd, 1500), :t),
-              1 + MOD(:rnd / 1500, 4), :param1 / 10.0, 0, :param2, 1, 1, 0.7400 + MOD(:rnd / 6000, 100) / 10000.0);
+              1 + MOD(:rnd / 1500, 4), :param1 / 10.0, 0, :param2, 1, 1, 0.7400 + MOD(:rnd / 6000, 100) / 10000.0000);
           n_records = n_records + 1;
         END
         n_dispensings = n_dispensings + 1;
