@@ -184,14 +184,26 @@ write_env() {
   mv -f "$tmp" "$root/env.sh"
 }
 
+# The port given on the server's command line would make it listen on every
+# address; the configuration's RemoteBindAddress keeps it on loopback. Check it.
+check_loopback_only() {
+  local addresses
+  addresses=$(ss -Hltn "sport = :$port" | awk '{print $4}' | sort -u)
+  if [[ $addresses != "127.0.0.1:$port" ]]; then
+    stop_server
+    die "the server listened on ${addresses//$'\n'/, } instead of 127.0.0.1:$port only; stopped it"
+  fi
+}
+
 launch_server() {
   # The wrapper records the server's own pid before it turns into the server.
   # shellcheck disable=SC2016
-  as_firebird setsid sh -c 'echo $$ > "$FIREBIRD/server.pid"; exec "$0" -p "$1" >"$FIREBIRD/server.out" 2>&1' \
-    "$FB_SERVER" "$port" </dev/null >/dev/null 2>&1 9>&- &
+  as_firebird setsid sh -c 'echo $$ > "$FIREBIRD/server.pid"; exec "$0" >"$FIREBIRD/server.out" 2>&1' \
+    "$FB_SERVER" </dev/null >/dev/null 2>&1 9>&- &
   local waited
   for ((waited = 0; waited < 300; waited++)); do
     if [[ -n $(server_pid) ]] && port_answers "$port"; then
+      check_loopback_only
       return 0
     fi
     if ((waited > 10)) && [[ -z $(server_pid) ]]; then
