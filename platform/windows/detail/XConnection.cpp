@@ -3,16 +3,29 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace winx {
+namespace {
+
+constexpr int kConnectAttempts = 3;
+
+}  // namespace
 
 std::unique_ptr<XConnection> XConnection::Open() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return nullptr;
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(display, &screenNumber);
+    // A server that is resetting after its last client left refuses for a moment: try again briefly.
+    for (int attempt = 1; attempt < kConnectAttempts && xcb_connection_has_error(connection); ++attempt) {
+        xcb_disconnect(connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        connection = xcb_connect(display, &screenNumber);
+    }
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return nullptr;
