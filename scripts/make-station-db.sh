@@ -104,7 +104,7 @@ fi
 
 started=$(date +%s%N)
 printf "CREATE DATABASE '%s' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n" "$target" | isql >/dev/null ||
-  die "could not create $target"
+  die "could not create $target (when it exists, --replace builds it anew)"
 # Generated data need no write to disk on every commit: much faster to build.
 fbsvcmgr "$FB_TEST_HOST/$FB_TEST_PORT:service_mgr" action_properties dbname "$database" \
   prp_write_mode prp_wm_async || die "could not switch $target to asynchronous writes"
