@@ -168,6 +168,8 @@ private:
     void RenderFrame();
     void LockCanvases();
     void UnlockCanvases();
+    // The elapsed-time text from the start (a date-time, or a time of day) to `now`.
+    static std::string ElapsedText(double startTime, double now);
 
     std::atomic<double> FPosition{0.0};
     bool FPercentMode = true;
