@@ -10,6 +10,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -99,13 +102,28 @@ void* MapAndInitialise(int fd, struct stat& info, int& errorCode) {
     return mapping;
 }
 
+// The mapped objects of this process by device and inode, so that a second handle finds the first
+// one's mapping.
+class TSegmentRegistry {
+public:
+    using TKey = std::pair<unsigned long long, unsigned long long>;
+    std::mutex lock;
+    std::map<TKey, std::weak_ptr<TMutexSegment>> segments;
+
+    static TSegmentRegistry& Instance() {
+        static TSegmentRegistry registry;
+        return registry;
+    }
+};
+
 pthread_mutex_t* MutexOf(void* mapping) {
     return &static_cast<TSharedMutex*>(mapping)->mutex;
 }
 
 }  // namespace
 
-std::unique_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectName, int& errorCode) {
+std::shared_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectName, int& errorCode) {
+    TSegmentRegistry& registry = TSegmentRegistry::Instance();
     for (int attempt = 0; attempt < 100; ++attempt) {
         TFd fd{OpenObject(objectName, errorCode)};
         if (fd.fd < 0) {
@@ -113,9 +131,19 @@ std::unique_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectNa
             return nullptr;
         }
         struct stat info {};
+        if (fstat(fd.fd, &info) != 0) {
+            errorCode = errno;
+            return nullptr;
+        }
+        const TSegmentRegistry::TKey key{info.st_dev, info.st_ino};
+        std::lock_guard lock(registry.lock);
+        if (auto known = registry.segments[key].lock()) return known;
         void* mapping = MapAndInitialise(fd.fd, info, errorCode);
         if (mapping == nullptr) return nullptr;
-        return std::unique_ptr<TMutexSegment>(new TMutexSegment(mapping, info.st_dev, info.st_ino));
+        std::shared_ptr<TMutexSegment> segment(new TMutexSegment(mapping, info.st_dev, info.st_ino));
+        registry.segments[key] = segment;
+        std::erase_if(registry.segments, [](const auto& entry) { return entry.second.expired(); });
+        return segment;
     }
     return nullptr;
 }

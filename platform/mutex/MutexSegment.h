@@ -9,8 +9,9 @@
 class TMutexSegment {
 public:
     // Maps the object of that name, creating and initialising it once when it is missing or was left
-    // half-initialised. Returns nullptr and sets errorCode (errno) on failure.
-    static std::unique_ptr<TMutexSegment> Attach(const std::string& objectName, int& errorCode);
+    // half-initialised. All handles of a process share one mapping of an object, so that the mutex has
+    // one address in the process. Returns nullptr and sets errorCode (errno) on failure.
+    static std::shared_ptr<TMutexSegment> Attach(const std::string& objectName, int& errorCode);
 
     ~TMutexSegment();
     TMutexSegment(const TMutexSegment&) = delete;
