@@ -35,15 +35,18 @@ struct TFbTestServer {
     }
 };
 
-#define SKIP_WITHOUT_FB_SERVER() \
-    if (!TFbTestServer::Available()) GTEST_SKIP() << "no test Firebird server (FB_TEST_* not set)"
+// A database test fails rather than skips without its server.
+#define REQUIRE_FB_SERVER()                                                                              \
+    if (!TFbTestServer::Available())                                                                     \
+    GTEST_FAIL() << "FB_TEST_HOST, FB_TEST_PORT, FB_TEST_PASSWORD and FB_TEST_DBDIR are not set: start " \
+                    "scripts/test-firebird.sh and source its env.sh"
 
 // A fresh database of its own for each test, created on the test server in
 // Windows-1251 and dropped afterwards; `db`, `tr` and `Sql` work in it.
 class FbDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SKIP_WITHOUT_FB_SERVER();
+        REQUIRE_FB_SERVER();
         server = TFbTestServer::FromEnvironment();
         db.SetDatabaseName(server.ConnectionString(TFbTestServer::UniqueFileName("db")));
         db.Params().SetValue("user_name", "SYSDBA");

@@ -27,7 +27,7 @@ TEST(FbClientLibraryTest, MissingLibraryIsAnExceptionNamingIt) {
 class IBConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SKIP_WITHOUT_FB_SERVER();
+        REQUIRE_FB_SERVER();
         server = TFbTestServer::FromEnvironment();
         // The client would fall back on these when no password is given.
         unsetenv("ISC_USER");

@@ -15,7 +15,7 @@ class IBDataSetTest : public FbDatabaseTest {
 protected:
     void SetUp() override {
         FbDatabaseTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         Sql(
             {"CREATE TABLE V (ID INTEGER NOT NULL, S SMALLINT, B BIGINT, N NUMERIC(15,2), W NUMERIC(15,4), "
              "F FLOAT, D DOUBLE PRECISION, TS TIMESTAMP, DT DATE, NAME1 VARCHAR(30), NAME2 VARCHAR(20), "

@@ -12,7 +12,7 @@ class IBTransactionTest : public FbDatabaseTest {
 protected:
     void SetUp() override {
         FbDatabaseTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         Sql({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"});
         Sql({"INSERT INTO T VALUES (1, 10)"});
     }
