@@ -79,6 +79,17 @@ void TStationTestDatabase::Drop() const {
     }
 }
 
+// Test databases are thrown away, so forced writes only cost time (the schema
+// alone takes seconds with them on a busy disk).
+void TStationTestDatabase::UseAsyncWrites() const {
+    const std::string service = server_.host + "/" + server_.port + ":service_mgr";
+    TToolResult result = RunFirebirdTool(
+        "fbsvcmgr", {service, "action_properties", "dbname", filePath_, "prp_write_mode", "prp_wm_async"}, "",
+        server_.password);
+    if (result.exitCode != 0)
+        throw Exception("Cannot switch " + ConnectionString() + " to asynchronous writes:\n" + result.output);
+}
+
 std::string TStationTestDatabase::RunInDatabase(std::string_view body) const {
     std::string script = "CONNECT " + Quoted(ConnectionString()) + ";\n" + std::string(body);
     TToolResult result = RunIsql(script, server_.password);
