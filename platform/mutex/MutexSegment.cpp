@@ -140,7 +140,8 @@ std::shared_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectNa
         if (auto known = registry.segments[key].lock()) return known;
         void* mapping = MapAndInitialise(fd.fd, info, errorCode);
         if (mapping == nullptr) return nullptr;
-        std::shared_ptr<TMutexSegment> segment(new TMutexSegment(mapping, info.st_dev, info.st_ino));
+        std::shared_ptr<TMutexSegment> segment(new TMutexSegment(fd.fd, mapping));
+        fd.fd = -1;
         registry.segments[key] = segment;
         std::erase_if(registry.segments, [](const auto& entry) { return entry.second.expired(); });
         return segment;
@@ -148,11 +149,11 @@ std::shared_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectNa
     return nullptr;
 }
 
-TMutexSegment::TMutexSegment(void* mapping, unsigned long long device, unsigned long long inode)
-    : mapping_(mapping), device_(device), inode_(inode) {}
+TMutexSegment::TMutexSegment(int fd, void* mapping) : fd_(fd), mapping_(mapping) {}
 
 TMutexSegment::~TMutexSegment() {
     munmap(mapping_, sizeof(TSharedMutex));
+    close(fd_);
 }
 
 int TMutexSegment::Lock() {
@@ -167,9 +168,7 @@ void TMutexSegment::Unlock() {
     pthread_mutex_unlock(MutexOf(mapping_));
 }
 
-bool TMutexSegment::IsCurrent(const std::string& objectName) const {
-    TFd fd{shm_open(objectName.c_str(), O_RDONLY | O_CLOEXEC, 0)};
+bool TMutexSegment::IsCurrent() const {
     struct stat info {};
-    if (fd.fd < 0 || fstat(fd.fd, &info) != 0) return false;
-    return info.st_dev == device_ && info.st_ino == inode_;
+    return fstat(fd_, &info) == 0 && info.st_nlink > 0;
 }

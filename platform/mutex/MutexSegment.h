@@ -25,12 +25,11 @@ public:
     // Releases one level of the calling thread's ownership.
     void Unlock();
 
-    // True while the object's name still leads to this generation.
-    bool IsCurrent(const std::string& objectName) const;
+    // True while the object still has its name: once removed it never gets it back.
+    bool IsCurrent() const;
 
 private:
-    TMutexSegment(void* mapping, unsigned long long device, unsigned long long inode);
+    TMutexSegment(int fd, void* mapping);
+    int fd_;  // kept open to ask the object's link count cheaply
     void* mapping_;
-    unsigned long long device_;
-    unsigned long long inode_;
 };

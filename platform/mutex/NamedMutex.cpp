@@ -67,13 +67,12 @@ TWaitResult TNamedMutex::Wait() {
         }
         if (rc == ENOTRECOVERABLE) {
             // Somebody released an abandoned mutex without repairing it: start a new generation.
-            if (segment->IsCurrent(impl_->objectName)) shm_unlink(impl_->objectName.c_str());
+            if (segment->IsCurrent()) shm_unlink(impl_->objectName.c_str());
             if (!impl_->Reattach(segment)) return TWaitResult::wrError;
             continue;
         }
         if (rc != 0) return TWaitResult::wrError;
-        if (!segment->IsCurrent(impl_->objectName) && impl_->Reattach(segment) &&
-            impl_->Current() != segment) {
+        if (!segment->IsCurrent() && impl_->Reattach(segment) && impl_->Current() != segment) {
             segment->Unlock();
             continue;
         }
