@@ -1,3 +1,5 @@
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -49,6 +51,7 @@ private:
 }  // namespace
 
 void TProgressViewer::Execute() {
+    pthread_setname_np(pthread_self(), "ProgressWindow");  // finds the thread in tools and /proc
     try {
         ApplyRequests();
         CreateProgressWindow();

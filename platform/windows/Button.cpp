@@ -1,5 +1,8 @@
 #include "platform/windows/detail/Button.h"
 
+#include <map>
+#include <string>
+
 #include "platform/graphics/Bitmap.h"
 #include "platform/windows/detail/ThreadWindows.h"
 
@@ -13,15 +16,28 @@ bool Inside(const WindowRecord& button, LPARAM point) {
            y < button.bounds.bottom - button.bounds.top;
 }
 
+// The drawn face of a button, kept until its look changes: the button is
+// repainted on every frame of its owner, and drawing text each time is costly.
+struct ButtonFace {
+    TBitmap bitmap;
+    bool pressed = false;
+    std::string caption;
+};
+
+std::map<HWND, ButtonFace>& Faces() {
+    thread_local std::map<HWND, ButtonFace> faces;
+    return faces;
+}
+
 // Draws the face of a push button with its caption centred, sunken while held.
-void PaintButton(HWND window, const WindowRecord& button) {
-    const int width = button.bounds.right - button.bounds.left;
-    const int height = button.bounds.bottom - button.bounds.top;
-    TBitmap face;
-    face.SetSize(width, height);
-    TCanvas& canvas = face.Canvas();
+void DrawFace(ButtonFace& face, const WindowRecord& button, int width, int height) {
+    face.bitmap.SetSize(width, height);
+    face.pressed = button.pressed;
+    face.caption = button.title;
+    TCanvas& canvas = face.bitmap.Canvas();
     canvas.Pen.Color = button.pressed ? clBlack : clBtnShadow;
     canvas.Brush.Color = clBtnFace;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.Rectangle(0, 0, width, height);
     canvas.Brush.Style = TBrushStyle::bsClear;
     canvas.Font.Color = clBtnText;
@@ -29,7 +45,16 @@ void PaintButton(HWND window, const WindowRecord& button) {
     const int textHeight = canvas.TextHeight(button.title);
     TRect area{shift, (height - textHeight) / 2 + shift, width + shift, height};
     canvas.DrawText(button.title, area, DT_CENTER);
-    const TPixelBuffer pixels = face.PixelBuffer();
+}
+
+void PaintButton(HWND window, const WindowRecord& button) {
+    const int width = button.bounds.right - button.bounds.left;
+    const int height = button.bounds.bottom - button.bounds.top;
+    ButtonFace& face = Faces()[window];
+    if (face.bitmap.Width() != width || face.bitmap.Height() != height || face.pressed != button.pressed ||
+        face.caption != button.title)
+        DrawFace(face, button, width, height);
+    const TPixelBuffer pixels = face.bitmap.PixelBuffer();
     HDC dc = GetDC(window);
     SetDIBitsToDevice(dc, 0, 0, pixels.Width, pixels.Height, pixels.Data, pixels.Stride);
     ReleaseDC(window, dc);
@@ -52,6 +77,9 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(window, paint);
             return 0;
         }
+        case WM_DESTROY:
+            Faces().erase(window);
+            return 0;
         case WM_LBUTTONDOWN:
             button->pressed = true;
             InvalidateRect(window, nullptr, false);
