@@ -1,0 +1,112 @@
+#include <benchmark/benchmark.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "logger/QLXLogger.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMessage = "Запись добавлена: ТРК 3, 14:05:31, 41.50 л";
+constexpr int kProcessLines = 2000;
+
+// A scratch folder for the logs of one run; the errors log goes there too.
+struct BenchFolder {
+    std::string path;
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "loggerbench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern + "/";
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~BenchFolder() { fs::remove_all(path); }
+};
+
+BenchFolder& Folder() {
+    static BenchFolder folder;
+    return folder;
+}
+
+// A logger with the mutex on and no size limit, so that only the line path is measured.
+std::unique_ptr<TQLXLogger> MakeLogger(const std::string& name) {
+    auto logger = std::make_unique<TQLXLogger>(Folder().path + name);
+    logger->FMaxSize = 0;
+    return logger;
+}
+
+void BM_QLXLogger(benchmark::State& state) {
+    static std::unique_ptr<TQLXLogger> logger;
+    if (state.thread_index() == 0) logger = MakeLogger("qlx-" + std::to_string(state.threads()) + ".log");
+    for (auto _ : state) logger->Log(kMessage, lkInfo);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QLXLogger)->Threads(1)->Threads(4)->UseRealTime();
+
+void BM_Spdlog(benchmark::State& state) {
+    static std::shared_ptr<spdlog::logger> logger;
+    if (state.thread_index() == 0) {
+        spdlog::drop_all();
+        logger =
+            spdlog::basic_logger_mt("spd", Folder().path + "spd-" + std::to_string(state.threads()) + ".log");
+        logger->flush_on(spdlog::level::trace);
+    }
+    for (auto _ : state) logger->info(kMessage);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Spdlog)->Threads(1)->Threads(4)->UseRealTime();
+
+// Two processes writing to one file at once: each iteration forks a child, both write their lines.
+template <typename WriteLines>
+void TwoProcesses(benchmark::State& state, WriteLines writeLines) {
+    for (auto _ : state) {
+        pid_t child = fork();
+        if (child == 0) {
+            writeLines();
+            _exit(0);
+        }
+        writeLines();
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kProcessLines);
+}
+
+void BM_QLXLoggerTwoProcesses(benchmark::State& state) {
+    const std::string file = Folder().path + "qlx-processes.log";
+    TwoProcesses(state, [&] {
+        auto logger = MakeLogger("qlx-processes.log");
+        for (int i = 0; i < kProcessLines; ++i) logger->Log(kMessage, lkInfo);
+    });
+}
+BENCHMARK(BM_QLXLoggerTwoProcesses)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SpdlogTwoProcesses(benchmark::State& state) {
+    TwoProcesses(state, [&] {
+        spdlog::drop_all();
+        auto logger = spdlog::basic_logger_mt("spd", Folder().path + "spd-processes.log");
+        logger->flush_on(spdlog::level::trace);
+        for (int i = 0; i < kProcessLines; ++i) logger->info(kMessage);
+    });
+}
+BENCHMARK(BM_SpdlogTwoProcesses)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Folder();
+    QLXLoggerUnitInitialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QLXLoggerUnitFinalize();
+    return 0;
+}
