@@ -17,6 +17,19 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+// The client's lines joined by CR LF, as every text of the system breaks its
+// lines, without a break at the end.
+std::string WithCrLf(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::string joined;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') joined += '\r';
+        joined += c;
+    }
+    return joined;
+}
+
 // The first error code of the status vector (isc_...), 0 when there is none.
 long FirstErrorCode(Firebird::IStatus* status) {
     const intptr_t* vector = status->getErrors();
@@ -28,8 +41,7 @@ long FirstErrorCode(Firebird::IStatus* status) {
 void RaiseIBError(Firebird::IStatus* status) {
     std::vector<char> buffer(4096);
     FbClient().Util()->formatStatus(buffer.data(), static_cast<unsigned>(buffer.size()), status);
-    std::string text(buffer.data());
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string text = WithCrLf(buffer.data());
     // Server texts that quote data carry the connection's code page.
     if (!IsValidUtf8(text)) text = Cp1251ToUtf8(text);
     throw EIBError(std::move(text), FirstErrorCode(status));

@@ -74,7 +74,8 @@ TEST_F(IBTransactionTest, NowaitConflictFailsAtOnceAndLeavesTheTransactionUsable
         Exec(tr, "UPDATE T SET V = 12 WHERE ID = 1");
         FAIL() << "no lock conflict";
     } catch (const EIBError& e) {
-        EXPECT_THAT(e.Message(), HasSubstr("update conflicts with concurrent update"));
+        // The client's lines are joined by CR LF, as every text of the program.
+        EXPECT_THAT(e.Message(), HasSubstr("deadlock\r\n-update conflicts with concurrent update"));
     }
     Exec(tr, "INSERT INTO T VALUES (2, 20)");
     tr.Commit();
