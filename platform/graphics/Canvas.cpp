@@ -55,14 +55,14 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     const bool outlined = Pen.Style == TPenStyle::psSolid && Pen.Width > 0;
     const bool filled = Brush.Style == TBrushStyle::bsSolid;
     if (!outlined) {
-        if (filled) FillPixels(cr.get(), outer, Brush.Color);
+        if (filled) FillPixels(cr.get(), outer, BrushColor());
         return;
     }
     const int w = std::min(Pen.Width, (std::min(outer.Width(), outer.Height()) + 1) / 2);
     const TRect inner = Inset(outer, w);
     if (filled) {
         FillPixels(cr.get(), outer, Pen.Color);
-        FillPixels(cr.get(), inner, Brush.Color);
+        FillPixels(cr.get(), inner, BrushColor());
         return;
     }
     // A clear brush: the four edges only.
@@ -75,7 +75,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 void TCanvas::FillRect(const TRect& rect) {
     if (Brush.Style != TBrushStyle::bsSolid) return;
     ContextPtr cr = PixelContext(ImageOf(FOwner));
-    if (cr) FillPixels(cr.get(), Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom), Brush.Color);
+    if (cr) FillPixels(cr.get(), Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom), BrushColor());
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {

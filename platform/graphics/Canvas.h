@@ -64,6 +64,8 @@ public:
 private:
     friend class TBitmap;
     explicit TCanvas(TBitmap& owner) : FOwner(owner) {}
+    // The brush colour as drawn; "no colour" fills like a window.
+    TColor BrushColor() const { return ColorToRGB(Brush.Color, clWindow); }
     // The pixels of a bitmap; empty bitmaps have no surface.
     static TBitmapImage& ImageOf(const TBitmap& bitmap);
 

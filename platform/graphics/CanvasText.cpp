@@ -51,7 +51,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     TTextContext context = ContextFor(ImageOf(FOwner));
     if (!context.CanDraw) return;
     const TTextLayout layout(context.Cr.get(), Font, text);
-    if (Brush.Style == TBrushStyle::bsSolid) layout.FillLineCells(context.Cr.get(), x, y, Brush.Color);
+    if (Brush.Style == TBrushStyle::bsSolid) layout.FillLineCells(context.Cr.get(), x, y, BrushColor());
     layout.Show(context.Cr.get(), x, y, Font.Color);
 }
 
@@ -77,7 +77,7 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
     if (!wrapped && align == TTextAlign::Center) x = rect.Left + (rect.Width() - layout.Width()) / 2;
     cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), rect.Height());
     cairo_clip(cr);
-    if (Brush.Style == TBrushStyle::bsSolid) layout.FillLineCells(cr, x, rect.Top, Brush.Color);
+    if (Brush.Style == TBrushStyle::bsSolid) layout.FillLineCells(cr, x, rect.Top, BrushColor());
     layout.Show(cr, x, rect.Top, Font.Color);
     return height;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/graphics/Color.h"
@@ -30,8 +32,12 @@ struct TFont {
     TFontStyles Style = 0;
     TColor Color = clWindowText;
 
-    // The font's em height in pixels (Size points at 96 pixels per inch).
-    int PixelHeight() const { return (Size * 96 + 36) / 72; }
+    // The font's em height in pixels (Size points at 96 pixels per inch); a
+    // size of 0 means the default 8 points.
+    int PixelHeight() const {
+        const long long points = Size == 0 ? 8 : std::llabs(static_cast<long long>(Size));
+        return static_cast<int>(std::min((points * 96 + 36) / 72, 1000000LL));
+    }
 };
 
 enum class TBrushStyle { bsSolid, bsClear };

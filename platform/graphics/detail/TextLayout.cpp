@@ -25,8 +25,7 @@ FontOptionsPtr TextOptions() {
 FontDescriptionPtr DescriptionOf(const TFont& font) {
     FontDescriptionPtr description(pango_font_description_new());
     pango_font_description_set_family(description.get(), FamilyListFor(font.Name).c_str());
-    const int pixels =
-        std::clamp(font.PixelHeight() < 0 ? -font.PixelHeight() : font.PixelHeight(), 1, kLargestFontPixels);
+    const int pixels = std::clamp(font.PixelHeight(), 1, kLargestFontPixels);
     pango_font_description_set_absolute_size(description.get(), pixels * PANGO_SCALE);
     pango_font_description_set_weight(description.get(),
                                       (font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);

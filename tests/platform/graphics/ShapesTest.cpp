@@ -64,6 +64,16 @@ TEST(ShapesTest, FillRectPaintsTheBrushWithoutOutline) {
     EXPECT_EQ(CountColor(bitmap, Rect(0, 0, 10, 10), clWhite), 100 - 5 * 7);
 }
 
+TEST(ShapesTest, BrushWithoutColourFillsLikeAWindow) {
+    TBitmap bitmap;
+    MakeWhite(bitmap, 4, 4);
+    bitmap.Canvas().Brush.Color = clBlack;
+    bitmap.Canvas().FillRect(Rect(0, 0, 4, 4));
+    bitmap.Canvas().Brush.Color = clDefault;
+    bitmap.Canvas().FillRect(Rect(1, 1, 3, 3));
+    EXPECT_EQ(CountColor(bitmap, Rect(0, 0, 4, 4), clWhite), 4);
+}
+
 TEST(ShapesTest, DrawingOnAnEmptyBitmapDoesNothing) {
     TBitmap bitmap;
     bitmap.Canvas().Rectangle(0, 0, 5, 5);

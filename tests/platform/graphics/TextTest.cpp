@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
@@ -37,6 +38,19 @@ TEST_F(TextTest, ExtentGrowsWithTextSizeAndBoldness) {
     canvas().Font.Style = 0;
     canvas().Font.Size = 20;
     EXPECT_GT(canvas().TextHeight("Ag"), height * 3 / 2);
+}
+
+TEST_F(TextTest, SizeZeroIsTheDefaultSizeAndAbsurdSizesStayBounded) {
+    canvas().Font.Size = 8;
+    const int eightPoints = canvas().TextWidth("Проверка");
+    canvas().Font.Size = 0;
+    EXPECT_EQ(canvas().TextWidth("Проверка"), eightPoints);
+    canvas().Font.Size = std::numeric_limits<int>::max();
+    const int huge = canvas().TextHeight("Ш");
+    EXPECT_GT(huge, 1000);
+    EXPECT_LT(huge, 10000);
+    canvas().Font.Size = std::numeric_limits<int>::min();
+    EXPECT_EQ(canvas().TextHeight("Ш"), huge);
 }
 
 TEST_F(TextTest, CalcRectGivesOneLineWithoutWordBreakAndSeveralWithIt) {
