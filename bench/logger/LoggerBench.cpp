@@ -11,6 +11,7 @@
 #include <string>
 
 #include "logger/QLXLogger.h"
+#include "platform/text/AnsiText.h"
 
 namespace {
 
@@ -28,7 +29,15 @@ struct BenchFolder {
         path = pattern + "/";
         setenv("TMPDIR", path.c_str(), 1);
     }
-    ~BenchFolder() { fs::remove_all(path); }
+    ~BenchFolder() {
+        // The named mutexes of the logs carry the folder's lower-cased name.
+        const std::string key = AnsiLowerCase(fs::path(path).parent_path().filename().string());
+        for (const auto& entry : fs::directory_iterator("/dev/shm")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(key) != std::string::npos) shm_unlink(("/" + name).c_str());
+        }
+        fs::remove_all(path);
+    }
 };
 
 BenchFolder& Folder() {
