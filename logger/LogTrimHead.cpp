@@ -32,9 +32,12 @@ std::string TrimTempFileName(const std::string& logFileName) {
     return Format("%s_%d_%d", {logFileName, GetCurrentProcessId(), GetCurrentThreadId()});
 }
 
-TLogTrimCopy::TLogTrimCopy(const std::string& logFileName)
-    : fileName_(TrimTempFileName(logFileName)),
-      file_(std::make_unique<TFileStream>(fileName_, fmCreate | fmShareExclusive)) {}
+TLogTrimCopy::TLogTrimCopy(const std::string& logFileName) : fileName_(TrimTempFileName(logFileName)) {
+    // A leftover is removed and the copy made as a new file, so that nothing planted at the
+    // predictable name (a link to some other file) is ever followed and overwritten.
+    DeleteFile(fileName_);
+    file_ = std::make_unique<TFileStream>(fileName_, fmCreate | fmExclusive | fmShareExclusive);
+}
 
 TLogTrimCopy::~TLogTrimCopy() {
     file_.reset();

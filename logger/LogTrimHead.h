@@ -10,8 +10,9 @@ class TFileStream;
 // the calling process and thread, so trims in different threads never share it.
 std::string TrimTempFileName(const std::string& logFileName);
 
-// The temporary copy of the part of a log that a trim keeps, created anew (replacing a leftover)
-// under TrimTempFileName. Closed and deleted when it goes, unless a failed refill kept it.
+// The temporary copy of the part of a log that a trim keeps, created as a new file under
+// TrimTempFileName once a leftover entry of that name (a file or a link) is removed. Closed and deleted when
+// it goes, unless a failed refill kept it.
 class TLogTrimCopy {
 public:
     // Throws the file layer's create failure.

@@ -66,7 +66,9 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_
         throw EFOpenError("Cannot open file " + text, code);
     };
     // A created file is emptied only once it is held, so that a holder's content is never lost.
-    FdCloser file{create ? open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)
+    // O_EXCL refuses any existing entry, a symbolic link too, wherever it points.
+    const int newOnly = (mode & fmExclusive) != 0 ? O_EXCL | O_NOFOLLOW : 0;
+    FdCloser file{create ? open(fileName_.c_str(), O_RDWR | O_CREAT | newOnly | O_CLOEXEC, 0666)
                          : open(fileName_.c_str(), AccessFlags(mode) | O_CLOEXEC)};
     if (file.fd < 0) fail(OpenErrorCode(fileName_, errno));
     struct stat info {};

@@ -10,6 +10,9 @@ constexpr uint16_t fmCreate = 0xFF00;
 constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmOpenWrite = 0x0001;
 constexpr uint16_t fmOpenReadWrite = 0x0002;
+// With fmCreate: create a new file only; an existing entry of that name, a symbolic link included,
+// makes the constructor fail with ERROR_FILE_EXISTS instead of being followed or emptied.
+constexpr uint16_t fmExclusive = 0x0004;
 constexpr uint16_t fmShareCompat = 0x0000;
 constexpr uint16_t fmShareExclusive = 0x0010;
 constexpr uint16_t fmShareDenyWrite = 0x0020;
@@ -28,7 +31,8 @@ enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 class TFileStream {
 public:
     // fmCreate: creates the file, or empties an existing one once it holds the file (never while
-    // another stream holds it); otherwise opens an existing file. Throws EFCreateError / EFOpenError
+    // another stream holds it); fmCreate | fmExclusive: creates a new file only. Otherwise opens an
+    // existing file. Throws EFCreateError / EFOpenError
     // whose ErrorCode() tells why (ERROR_SHARING_VIOLATION, ERROR_FILE_NOT_FOUND, ...).
     TFileStream(const std::string& fileName, uint16_t mode);
     ~TFileStream();

@@ -33,6 +33,25 @@ TEST(FileStream, CreateEmptiesAnExistingFile) {
     EXPECT_EQ(Contents(folder / "a.log"), "new\r\n");
 }
 
+TEST(FileStream, ExclusiveCreateMakesOnlyNewFilesAndNeverFollowsALink) {
+    ScratchFolder folder;
+    WriteFile(folder / "victim", "victim's content");
+    ASSERT_EQ(symlink((folder / "victim").c_str(), (folder / "link").c_str()), 0);
+    ASSERT_EQ(symlink((folder / "nowhere").c_str(), (folder / "dangling").c_str()), 0);
+    for (const char* name : {"victim", "link", "dangling"}) {
+        try {
+            TFileStream stream(folder / name, fmCreate | fmExclusive);
+            ADD_FAILURE() << "created over " << name;
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(error.ErrorCode(), ERROR_FILE_EXISTS) << name;
+        }
+    }
+    EXPECT_EQ(Contents(folder / "victim"), "victim's content");
+    EXPECT_FALSE(FileExists(folder / "nowhere"));
+    TFileStream(folder / "new", fmCreate | fmExclusive).WriteBuffer("new", 3);
+    EXPECT_EQ(Contents(folder / "new"), "new");
+}
+
 TEST(FileStream, SeeksReadsAndWritesAtThePosition) {
     ScratchFolder folder;
     WriteFile(folder / "a.log", "0123456789");
