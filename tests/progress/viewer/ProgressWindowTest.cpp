@@ -169,6 +169,31 @@ TEST_F(ProgressWindow, EscapeAndTheButtonCancelOtherKeysAndTheCloseCommandDoNot)
     }
 }
 
+TEST_F(ProgressWindow, RequestedWidthAndButtonVisibilityApplyWithinAFrame) {
+    auto viewer = Shown(false);
+    const HWND window = viewer->Window();
+    const HWND button = Access::Button(*viewer);
+    ASSERT_NE(button, 0u);
+    EXPECT_FALSE(Viewable(button));  // the button exists but stays hidden
+    viewer->SetRequestedButtonVisible(true);
+    EXPECT_TRUE(WaitFor([&] { return Viewable(button); }));
+    viewer->SetRequestedWidth(100);
+    EXPECT_TRUE(WaitFor([&] { return Geometry(window)->width == 225; }));
+    EXPECT_EQ(Geometry(window)->x, (screen->width_in_pixels - 225) / 2);
+    viewer->SetRequestedButtonVisible(false);
+    EXPECT_TRUE(WaitFor([&] { return !Viewable(button); }));
+    Run("xdotool key --window " + std::to_string(window) + " Escape");
+    EXPECT_TRUE(WaitFor([&] { return viewer->Cancelled(); }));
+}
+
+TEST_F(ProgressWindow, ADirectStopRequestRemovesTheWindowAndTheOwnerStillReleasesTheViewer) {
+    auto viewer = Shown();
+    const HWND window = viewer->Window();
+    viewer->Terminate();
+    EXPECT_TRUE(WaitFor([&] { return viewer->Window() == 0 && !Geometry(window); }));
+    viewer.reset();
+}
+
 TEST_F(ProgressWindow, TwoViewersEachReceiveTheirOwnEscape) {
     auto first = Shown();
     auto second = Shown();
@@ -217,7 +242,8 @@ TEST_F(ProgressWindow, ScreenshotWithTheLinesOfARestorationRun) {
 TEST_F(ProgressWindow, ManyCreateFinishCyclesLeaveNothingBehind) {
     auto cycle = [] { TProgressViewer::Create("cycle", false, true)->Finish(); };
     cycle();  // first use loads what stays loaded (fonts, the keyboard map)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a joined thread leaves /proc a moment later
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(100));  // a joined thread leaves /proc a moment later
     const int threads = CountEntries("/proc/self/task");
     const int descriptors = CountEntries("/proc/self/fd");
     for (int i = 0; i < 500; ++i) cycle();
