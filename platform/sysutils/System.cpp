@@ -1,5 +1,6 @@
 #include "platform/sysutils/System.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -45,10 +46,23 @@ uint32_t GetCurrentProcessId() {
     return static_cast<uint32_t>(getpid());
 }
 
+namespace {
+
+// The calling thread's id once asked for; 0 before.
+thread_local uint32_t cachedThreadId = 0;
+
+// The child of fork() runs on a thread of its own, which must not answer with its parent's id.
+void ForgetThreadIdInChild() {
+    cachedThreadId = 0;
+}
+
+}  // namespace
+
 uint32_t GetCurrentThreadId() {
+    [[maybe_unused]] static const int registered = pthread_atfork(nullptr, nullptr, ForgetThreadIdInChild);
     // The id never changes for a thread, so ask the kernel only once.
-    thread_local const uint32_t id = static_cast<uint32_t>(syscall(SYS_gettid));
-    return id;
+    if (cachedThreadId == 0) cachedThreadId = static_cast<uint32_t>(syscall(SYS_gettid));
+    return cachedThreadId;
 }
 
 void Sleep(int milliseconds) {

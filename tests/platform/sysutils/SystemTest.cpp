@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +40,18 @@ TEST(ThreadId, IsStablePerThreadAndDiffersBetweenThreads) {
     EXPECT_EQ(GetCurrentThreadId(), main);
     EXPECT_NE(other, main);
     EXPECT_EQ(GetCurrentProcessId(), static_cast<uint32_t>(getpid()));
+}
+
+TEST(ThreadId, AChildProcessAnswersWithItsOwnThread) {
+    const uint32_t parent = GetCurrentThreadId();
+    const pid_t child = fork();
+    if (child == 0) {
+        const uint32_t own = GetCurrentThreadId();
+        _exit(own != parent && own == static_cast<uint32_t>(syscall(SYS_gettid)) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(SysErrorMessage, GivesTextsWithoutTrailingStops) {
