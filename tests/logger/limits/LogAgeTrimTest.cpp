@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ constexpr double kNoStamp = -1;  // an age that stands for a line without a time
 
 // A log crafted line by line, remembering where each line starts.
 struct CraftedLog {
+    std::string pattern = "dd/mm/yyyy hh:nn:ss.zzz";  // of the time stamps
     std::string bytes;
     std::vector<std::size_t> starts;
 
@@ -22,8 +24,7 @@ struct CraftedLog {
         if (ageHours == kNoStamp) {
             bytes += "no time stamp on this" + text;
         } else {
-            bytes +=
-                FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", Now() - ageHours / 24, LogFormatSettings) + text;
+            bytes += FormatDateTime(pattern, Now() - ageHours / 24, LogFormatSettings) + text;
         }
     }
     // Lines of the same age until the log holds more than `size` bytes.
@@ -141,6 +142,19 @@ TEST_F(LogAgeTrimTest, ScanWithoutAYoungLineInTheWholeBlocksKeepsTheYoungTail) {
         WriteAndLog(crafted);
         ExpectKeptFrom(crafted, firstYoung);
     }
+}
+
+TEST_F(LogAgeTrimTest, TimeOnlyStampsAreReadAsTimesOfToday) {
+    const TDateTime now = Now();
+    if (now - std::trunc(now) < 5.0 / 24) GTEST_SKIP() << "too soon after midnight for stamps of today";
+    logger_.FTimeFormat = "hh:nn:ss.zzz";
+    logger_.FKeepDays = 1.0 / 24;
+    CraftedLog crafted;
+    crafted.pattern = logger_.FTimeFormat;
+    for (double age : {4.5, 2.0, 1.5, 0.5}) crafted.Add(age);
+    crafted.FillTo(40000, 0.25);
+    WriteAndLog(crafted);
+    ExpectKeptFrom(crafted, crafted.starts[3]);
 }
 
 TEST_F(LogAgeTrimTest, WithoutTrimmingInPlaceTheWholeLogRotates) {
