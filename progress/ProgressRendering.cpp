@@ -73,7 +73,7 @@ double ElapsedDays(double startTime, double now) {
 void DrawPercentBar(TBitmap& bar, std::atomic<double>& position) {
     double value = position.load();
     const double clamped = value > 100 ? 100 : (value >= 0 ? value : 0);
-    if (clamped != value || std::isnan(value)) position.compare_exchange_strong(value, clamped);
+    if (clamped != value) position.compare_exchange_strong(value, clamped);  // NaN differs from 0 too
     TCanvas& canvas = bar.Canvas();
     const int filled = static_cast<int>((bar.Width() - 2 * kBarInset) * clamped / 100);
     canvas.Rectangle(kBarInset, kBarInset, filled + kBarInset, bar.Height() - kBarInset);
