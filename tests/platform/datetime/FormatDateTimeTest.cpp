@@ -1,20 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/datetime/DateTime.h"
+#include "tests/platform/datetime/DottedSettings.h"
 
 namespace {
-
-// Settings of the kind the log's time stamps use.
-TFormatSettings DottedSettings() {
-    TFormatSettings settings;
-    settings.DateSeparator = '.';
-    settings.TimeSeparator = ':';
-    settings.DecimalSeparator = '.';
-    settings.ShortDateFormat = "dd/mm/yyyy";
-    settings.LongTimeFormat = "hh:nn:ss";
-    settings.ShortTimeFormat = "h:nn";
-    return settings;
-}
 
 struct Case {
     const char* pattern;

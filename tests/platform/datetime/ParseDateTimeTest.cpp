@@ -4,17 +4,9 @@
 
 #include "platform/datetime/DateTime.h"
 #include "platform/sysutils/Exception.h"
+#include "tests/platform/datetime/DottedSettings.h"
 
 namespace {
-
-TFormatSettings LogSettings() {
-    TFormatSettings settings;
-    settings.DateSeparator = '.';
-    settings.TimeSeparator = ':';
-    settings.DecimalSeparator = '.';
-    settings.ShortDateFormat = "dd/mm/yyyy";
-    return settings;
-}
 
 struct Case {
     const char* text;
@@ -25,7 +17,7 @@ class ValidTexts : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ValidTexts, Convert) {
     TDateTime value = -1;
-    ASSERT_TRUE(TryStrToDateTime(GetParam().text, value, LogSettings())) << GetParam().text;
+    ASSERT_TRUE(TryStrToDateTime(GetParam().text, value, DottedSettings())) << GetParam().text;
     EXPECT_NEAR(value, GetParam().expected, 0.1 / MSecsPerDay) << GetParam().text;
 }
 
@@ -41,13 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TryStrToDateTime, TimeOfDayAloneIsBelowOneDay) {
     TDateTime value = 0;
-    ASSERT_TRUE(TryStrToDateTime("23:59:59.999", value, LogSettings()));
+    ASSERT_TRUE(TryStrToDateTime("23:59:59.999", value, DottedSettings()));
     EXPECT_LT(value, 1.0);
     EXPECT_GT(value, 0.99);
 }
 
 TEST(TryStrToDateTime, FollowsTheOrderOfTheShortDatePattern) {
-    TFormatSettings settings = LogSettings();
+    TFormatSettings settings = DottedSettings();
     TDateTime value = 0;
     settings.ShortDateFormat = "mm/dd/yyyy";
     ASSERT_TRUE(TryStrToDateTime("03.05.2012", value, settings));
@@ -72,14 +64,14 @@ TEST(TryStrToDateTime, InvalidTextsAreRefusedAndLeaveTheResult) {
                            "\xD0\x9F"};
     for (const char* text : texts) {
         TDateTime value = 42;
-        EXPECT_FALSE(TryStrToDateTime(text, value, LogSettings())) << text;
+        EXPECT_FALSE(TryStrToDateTime(text, value, DottedSettings())) << text;
         EXPECT_EQ(value, 42) << text;
     }
-    EXPECT_THROW(StrToDateTime("bad", LogSettings()), EConvertError);
+    EXPECT_THROW(StrToDateTime("bad", DottedSettings()), EConvertError);
 }
 
 TEST(TryStrToDateTime, ReadsBackWhatFormatDateTimeWrites) {
-    const TFormatSettings settings = LogSettings();
+    const TFormatSettings settings = DottedSettings();
     const TDateTime moment = EncodeDate(2026, 12, 31) + EncodeTime(23, 59, 58, 7);
     TDateTime value = 0;
     ASSERT_TRUE(
