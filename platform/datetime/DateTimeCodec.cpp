@@ -59,6 +59,8 @@ Split SplitValue(TDateTime value) {
         split.msecOfDay -= MSecsPerDay;
         ++split.day;
     }
+    // The bounds above let the truncated day of a fraction through; the day itself must lie in years 1..9999.
+    if (split.day < kFirstDay || split.day > kLastDay) throw EConvertError("Invalid date-time value");
     return split;
 }
 

@@ -59,6 +59,9 @@ TEST(DateTimeCodec, InvalidFieldsAreRefused) {
     int year = 0, month = 0, day = 0;
     EXPECT_THROW(DecodeDate(NAN, year, month, day), EConvertError);
     EXPECT_THROW(DecodeDate(1e300, year, month, day), EConvertError);
+    for (const TDateTime outside : {EncodeDate(1, 1, 1) - 1, EncodeDate(9999, 12, 31) + 1.5,
+                                    EncodeDate(9999, 12, 31) + 1 - 0.1 / MSecsPerDay})
+        EXPECT_THROW(DecodeDate(outside, year, month, day), EConvertError) << outside;
 }
 
 TEST(DateTimeCodec, DayOfWeekStartsOnSunday) {
