@@ -12,13 +12,21 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh"
 
-build() { # build DIR SANITIZERS
-  cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRARUDUZ_SANITIZE="$2" >/dev/null
-  cmake --build "$1" -j "$jobs"
+configure() { # configure DIR SANITIZERS [CMAKE ARGS...]
+  local dir=$1 sanitizers=$2
+  shift 2
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRARUDUZ_SANITIZE="$sanitizers" "$@" >/dev/null
 }
 
-build "$root/build/asan" "address,undefined"
-build "$root/build/tsan" "thread"
+# Everything (benchmarks included, so that they keep compiling) under ASan+UBSan;
+# under ThreadSanitizer only the executables that hold concurrency tests.
+configure "$root/build/asan" "address,undefined"
+cmake --build "$root/build/asan" -j "$jobs"
+configure "$root/build/tsan" "thread" -DRARUDUZ_BUILD_BENCH=OFF
+mapfile -t tsan_targets < <(grep -v '^$' "$root/build/tsan/concurrency-tests.txt")
+if ((${#tsan_targets[@]})); then
+  cmake --build "$root/build/tsan" -j "$jobs" --target "${tsan_targets[@]}"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
