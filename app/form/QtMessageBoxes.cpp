@@ -1,8 +1,10 @@
 #include "app/form/QtMessageBoxes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 TModalResult TQtMessageBoxes::MessageBox(const std::string& text, const std::string& caption,
                                          TMsgButtons buttons, TMsgIcon icon) {
@@ -21,6 +23,12 @@ TModalResult TQtMessageBoxes::MessageBox(const std::string& text, const std::str
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(ok);
+    // Ctrl+C copies the box, caption and text, as the message boxes of the system do, so that a
+    // user can paste a failure into a report.
+    QObject::connect(new QShortcut(QKeySequence::Copy, &box), &QShortcut::activated, &box, [&box] {
+        const QString rule = "---------------------------\n";
+        QApplication::clipboard()->setText(rule + box.windowTitle() + "\n" + rule + box.text() + "\n" + rule);
+    });
     box.exec();
     return box.clickedButton() == ok ? TModalResult::Ok : TModalResult::Cancel;
 }

@@ -38,6 +38,10 @@ QFont TahomaFont(int pixelSize, bool bold) {
 QFont FittedFont(QFont font, const QString& text, int width) {
     const int natural = QFontMetrics(font).horizontalAdvance(text);
     if (natural > width) font.setStretch(std::max(50, width * 100 / natural));
+    // Where the face cannot be narrowed enough, a smaller size makes up the rest.
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pixelSize() > 8) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
     return font;
 }
 

@@ -1,0 +1,163 @@
+// A whole run (answered OK) on a generated database of 1,000,000 events with 2 % of their
+// dispensing records missing, beside the same restoration done by the server alone in one
+// EXECUTE BLOCK, timed in the same process on the same database (rolled back). Needs the
+// private server of scripts/test-firebird.sh (FB_TEST_*).
+//   app_bench [--events N]
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "app/framework/MessageBoxes.h"
+#include "app/run/RestorationRun.h"
+#include "app/run/StationComponents.h"
+#include "logger/QLXLogger.h"
+
+namespace {
+
+int gEvents = 1000000;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        throw std::runtime_error(std::string(name) + " is not set: start scripts/test-firebird.sh");
+    return value;
+}
+
+class TOkBoxes : public TMessageBoxes {
+public:
+    TModalResult MessageBox(const std::string&, const std::string&, TMsgButtons, TMsgIcon) override {
+        return TModalResult::Ok;
+    }
+
+protected:
+    std::string ApplicationTitle() const override { return "bench"; }
+};
+
+class TSilentProgress : public TRunProgress {
+public:
+    void SetString(std::int32_t, const std::string&, std::uint8_t, bool, std::uint32_t, std::uint8_t,
+                   std::int32_t, const std::string&) override {}
+    void SetPosition(double) override {}
+    void CheckCancel() override {}
+    void Finish() override {}
+};
+
+// The restoration of the run written for the server: the same select, the same numbering and
+// the same row for every event without a record.
+constexpr const char* kPureSql = R"SQL(EXECUTE BLOCK AS
+DECLARE cur_tu INTEGER = 0; DECLARE cur_rec INTEGER = 0;
+DECLARE tu INTEGER; DECLARE rec INTEGER; DECLARE t TIMESTAMP; DECLARE p1 INTEGER;
+DECLARE ofc INTEGER; DECLARE op INTEGER; DECLARE car INTEGER;
+BEGIN
+  FOR SELECT e.TU_ID, t.TD_TURECID, e.EV_TIME, e.EV_PARAM1, op.OFC_ID, op.OP_ID, car.CAR_ID
+      FROM AZSEVENTS e
+      LEFT JOIN TULVO tu ON tu.TU_ID = e.TU_ID
+      LEFT JOIN USERNUMBERS uno ON (uno.UN_NUM = e.EV_OPNUM)
+      LEFT JOIN USERNUMBERS unc ON (unc.UN_NUM = e.EV_CARNUM)
+      LEFT JOIN OPERATORS op ON (op.OFC_ID=uno.OFC_ID) AND (op.OP_ID=uno.UN_USERID)
+      LEFT JOIN CARS car ON (car.OFC_ID=unc.OFC_ID) AND (car.CAR_ID=unc.UN_USERID)
+      LEFT JOIN TIDELOG t ON (e.TU_ID = t.TU_ID) AND
+        (t.TD_TIME BETWEEN e.EV_TIME-1/30000.00000000 AND e.EV_TIME+1/30000.00000000) AND
+        (t.OP_OFCID = uno.OFC_ID) AND (t.OP_ID = uno.UN_USERID)
+      WHERE (e.EV_MSGNUM = 518) AND (TU_VERSION = 2)
+      ORDER BY e.TU_ID, e.EV_TIME
+      INTO :tu, :rec, :t, :p1, :ofc, :op, :car
+  DO BEGIN
+    IF (rec IS NULL) THEN BEGIN
+      IF (tu <> cur_tu) THEN BEGIN cur_tu = tu; cur_rec = 0; END
+      cur_rec = cur_rec + 1;
+      INSERT INTO TIDELOG (TU_ID, TD_TURECID, OP_OFCID, OP_ID, CAR_OFCID, CAR_ID, TD_TIME, GSM_ID, TD_LITERS,
+                           TD_TEHTIDE, TRK_NUM, TC_NUM, TD_ISTIDE, TD_UDVES)
+      VALUES (:tu, :cur_rec, IIF(:ofc > 0, :ofc, NULL), IIF(:op > 0, :op, NULL), IIF(:ofc > 0, :ofc, NULL),
+              IIF(:car > 0, :car, NULL), DATEADD(-EXTRACT(MILLISECOND FROM :t) MILLISECOND TO :t), 1,
+              COALESCE(:p1, 0) / 10.0, 0, 1, 1, 1, 0);
+    END ELSE BEGIN cur_tu = tu; cur_rec = rec; END
+  END
+END)SQL";
+
+struct TBenchDatabase {
+    std::string host = Env("FB_TEST_HOST"), port = Env("FB_TEST_PORT"), password = Env("FB_TEST_PASSWORD");
+    std::string file = Env("FB_TEST_DBDIR") + "/app-bench-" + std::to_string(getpid()) + ".fdb";
+
+    TBenchDatabase() {
+        const std::string command = std::string(MAKE_STATION_DB) + " --events " + std::to_string(gEvents) +
+                                    " --missing 2 --unmapped 0 --replace '" + file + "' >/dev/null";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot generate " + file);
+    }
+    ~TBenchDatabase() { std::filesystem::remove(file); }
+
+    void Connect(TStationComponents& components) const {
+        components.Database.SetDatabaseName(host + "/" + port + ":" + file);
+        components.Database.Params().SetValue("user_name", "SYSDBA");
+        components.Database.Params().SetValue("password", password);
+        components.Database.Open();
+    }
+};
+
+double Seconds(std::chrono::steady_clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+double PureSqlSeconds(const TBenchDatabase& db) {
+    TStationComponents components;
+    db.Connect(components);
+    components.TranWrite.StartTransaction();
+    components.dsTideLogW.SetSelectSQL(kPureSql);
+    const auto start = std::chrono::steady_clock::now();
+    components.dsTideLogW.ExecSQL();
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    components.TranWrite.Rollback();
+    components.Database.Close();
+    return seconds;
+}
+
+void BM_WholeRunBesidePureSql(benchmark::State& state) {
+    static TQLXLoggerUnit loggerUnit;
+    const TBenchDatabase db;
+    const auto logFolder = std::filesystem::temp_directory_path() / ("app-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(logFolder);
+    TQLXLogger log((logFolder / "RaruduzUZ.log").string());
+    double pureSql = 0, run = 0;
+    std::int32_t inserted = 0;
+    for (auto _ : state) {
+        pureSql = PureSqlSeconds(db);
+        TStationComponents components;
+        TOkBoxes boxes;
+        TRestorationRun restoration(components, boxes, log,
+                                    [](const std::string&) { return std::make_unique<TSilentProgress>(); });
+        const auto start = std::chrono::steady_clock::now();
+        restoration.Execute({db.file, db.host, db.port, db.password});
+        run = Seconds(std::chrono::steady_clock::now() - start);
+        inserted = restoration.InsertedCount();
+        state.SetIterationTime(run);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["run_s"] = run;
+    state.counters["pure_sql_s"] = pureSql;
+    state.counters["ratio"] = pureSql > 0 ? run / pureSql : 0;
+    state.counters["inserted"] = inserted;
+    state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+    std::filesystem::remove_all(logFolder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WholeRunBesidePureSql)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--events") gEvents = std::atoi(argv[i + 1]);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/run/RecordNumbering.h"
+
+// Along events in order: a known record (number) or a missing one (nothing), and the number
+// each missing one gets.
+TEST(RecordNumbering, FollowsTheControllersLastKnownRecord) {
+    struct TStep {
+        int controller;
+        std::optional<int> known;
+        int expected;
+    };
+    const TStep steps[] = {
+        {1, {}, 1}, {1, {}, 2},  {1, 7, 0},  {1, {}, 8}, {1, {}, 9},  // the first examples
+        {2, {}, 1}, {2, 5, 0},   {2, {}, 6},  // a change of controller at a missing event
+        {3, 40, 0}, {3, {}, 41},              // ... and at a known record
+        {4, {}, 1},
+    };
+    TRecordNumbering numbering;
+    for (const auto& step : steps) {
+        if (step.known) {
+            numbering.Known(step.controller, *step.known);
+        } else {
+            EXPECT_EQ(numbering.NextMissing(step.controller), step.expected)
+                << "controller " << step.controller;
+        }
+    }
+}

@@ -1,0 +1,90 @@
+#include "tests/app/run/RunHarness.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/text/Cp1251.h"
+#include "progress/ProgressViewer.h"
+
+namespace {
+
+class TRecordingViewer : public TRunProgress {
+public:
+    explicit TRecordingViewer(TViewerRecord& record) : FRecord(record) { FRecord.Created = true; }
+
+    void SetString(std::int32_t id, const std::string& text, std::uint8_t, bool, std::uint32_t, std::uint8_t,
+                   std::int32_t, const std::string&) override {
+        FRecord.Lines.emplace_back(id, text);
+    }
+    void SetPosition(double percent) override { FRecord.Positions.push_back(percent); }
+    void CheckCancel() override {
+        if (++FRecord.Checks == FRecord.CancelAtCheck) FCancelled = true;
+        if (FCancelled) throw EProgressCancelByUser("Прервано пользователем!");
+    }
+    void Finish() override { FRecord.Finished = true; }
+
+private:
+    TViewerRecord& FRecord;
+    bool FCancelled = false;
+};
+
+}  // namespace
+
+TModalResult TScriptedBoxes::MessageBox(const std::string& text, const std::string& caption,
+                                        TMsgButtons buttons, TMsgIcon) {
+    Shown.push_back({text, caption, buttons});
+    return buttons == TMsgButtons::Ok ? TModalResult::Ok : Answer;
+}
+
+TViewerFactory RecordingViewers(TViewerRecord& record) {
+    return [&record](const std::string&) { return std::make_unique<TRecordingViewer>(record); };
+}
+
+TRunHarness::TRunHarness() : Db(TTestSchema::Station, "run") {
+    static TQLXLoggerUnit loggerUnit;
+    FFolder =
+        std::filesystem::temp_directory_path() / ("raruduz-run-" + std::to_string(getpid()) + "-" +
+                                                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(FFolder);
+    FLog = std::make_unique<TQLXLogger>((FFolder / "RaruduzUZ.log").string());
+}
+
+TRunHarness::~TRunHarness() {
+    FLog.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(FFolder, ignored);
+}
+
+void TRunHarness::Run() {
+    Run(Db.Password());
+}
+
+void TRunHarness::Run(const std::string& password) {
+    TRestorationRun run(Components, Boxes, *FLog, RecordingViewers(Viewer));
+    const TRunInputs inputs{Db.FilePath(), Db.Host(), Db.Port(), password};
+    try {
+        run.Execute(inputs);
+    } catch (...) {
+        Inserted = run.InsertedCount();
+        throw;
+    }
+    Inserted = run.InsertedCount();
+}
+
+std::vector<std::string> TRunHarness::LogMessages() const {
+    std::ifstream in(FFolder / "RaruduzUZ.log", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::istringstream text(Cp1251ToUtf8(bytes.str()));
+    std::vector<std::string> messages;
+    // "dd.mm.yyyy hh:nn:ss.zzz [tag] message": the message follows the time stamp and the tag.
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string message = line.size() > 24 ? line.substr(24) : line;
+        if (message.rfind("[", 0) == 0) message = message.substr(message.find("] ") + 2);
+        messages.push_back(message);
+    }
+    return messages;
+}

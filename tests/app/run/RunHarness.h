@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/framework/MessageBoxes.h"
+#include "app/run/RestorationRun.h"
+#include "app/run/RunProgress.h"
+#include "app/run/StationComponents.h"
+#include "logger/QLXLogger.h"
+#include "tests/support/firebird/StationTestDatabase.h"
+
+// Message boxes answered by the test: every box gets `Answer`; each shown box is kept.
+class TScriptedBoxes : public TMessageBoxes {
+public:
+    struct TShown {
+        std::string Text, Caption;
+        TMsgButtons Buttons;
+    };
+    TModalResult MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons,
+                            TMsgIcon icon) override;
+
+    TModalResult Answer = TModalResult::Ok;
+    std::vector<TShown> Shown;
+
+protected:
+    std::string ApplicationTitle() const override { return "Raruduzuz"; }
+};
+
+// What the run showed in its viewer; the viewer is cancelled by the user at a chosen row.
+struct TViewerRecord {
+    std::vector<std::pair<std::int32_t, std::string>> Lines;  // every SetString, in order
+    std::vector<double> Positions;
+    int CancelAtCheck = 0;  // the CheckCancel call (from 1) that meets a cancel; 0: never
+    int Checks = 0;
+    bool Created = false;
+    bool Finished = false;
+};
+
+// A viewer factory whose viewers write into `record`.
+TViewerFactory RecordingViewers(TViewerRecord& record);
+
+// One run's surroundings: a fresh station database, the window's components, answered boxes,
+// a private log file and a recorded viewer.
+class TRunHarness {
+public:
+    TRunHarness();
+    ~TRunHarness();
+
+    // Runs once with the database's inputs (or `password` instead of the right one).
+    void Run();
+    void Run(const std::string& password);
+
+    // The log's lines in UTF-8, without time stamps.
+    std::vector<std::string> LogMessages() const;
+
+    TStationTestDatabase Db;
+    TStationComponents Components;
+    TScriptedBoxes Boxes;
+    TViewerRecord Viewer;
+    std::int32_t Inserted = 0;
+
+private:
+    std::filesystem::path FFolder;
+    std::unique_ptr<TQLXLogger> FLog;
+};

@@ -1,0 +1,192 @@
+// The built program on the test display against the private test server, driven through its
+// windows; the database and "RaruduzUZ.log" are checked afterwards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "tests/app/run/StationCases.h"
+#include "tests/e2e/ProgramDriver.h"
+
+namespace {
+
+std::size_t Count(const std::vector<std::string>& lines, const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+bool EndsWith(const std::string& line, const std::string& tail) {
+    return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Many events of controller 1 without their records: a scan that lasts long enough to cancel.
+std::string ManyMissing(int events) {
+    return "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < " +
+           std::to_string(events) +
+           ") DO BEGIN INSERT INTO AZSEVENTS (TU_ID, EV_MSGNUM, EV_TIME, EV_PARAM1, EV_OPNUM) "
+           "VALUES (1, 518, DATEADD(:i MINUTE TO TIMESTAMP '2024-05-01 00:00:00'), 100, 1001); i = i + 1; "
+           "END "
+           "END^\nSET TERM ; ^\n";
+}
+
+class EndToEndTest : public testing::Test {
+protected:
+    // Waits until the program's log holds a line with `part`: the run goes on after its box closes.
+    bool WaitForLog(const std::string& part) {
+        for (int i = 0; i < 200; ++i) {
+            if (Count(P.Program.LogLines(), part) > 0) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    void StartOn(const TStationTestDatabase& db) {
+        P.Start();
+        P.Fill(db.FilePath(), db.Host(), db.Port(), db.Password());
+    }
+    std::vector<std::string> FinishAndReadLog() {
+        EXPECT_EQ(P.Close(), 0) << P.Program.Output();
+        return P.Program.LogLines();
+    }
+    TProgramDriver P;
+};
+
+}  // namespace
+
+TEST_F(EndToEndTest, MissingDispensingsAreRestoredOnOkAndASecondRunFindsNothing) {
+    TStationTestDatabase db;
+    db.Execute(std::string(kStation) + NumberingCase());
+    StartOn(db);
+    P.Screenshot(P.Main, "main-window");
+    P.PressEnterInMainWindow();
+
+    const std::string question = P.BoxText("Внимание!");
+    EXPECT_NE(question.find("Будет вставлено 8 записей в таблицу отливов."), std::string::npos) << question;
+    if (auto box = P.X.Find("Внимание!")) P.Screenshot(*box, "confirmation-box");
+    ASSERT_TRUE(P.Answer("Внимание!", "Return"));
+    ASSERT_TRUE(WaitForLog("Данные сохранены в базе данных"));
+    EXPECT_EQ(db.Query(kRestoredRows), kNumbered);
+
+    P.PressEnterInMainWindow();
+    EXPECT_NE(P.BoxText("Сообщение").find("База данных в порядке!"), std::string::npos);
+    ASSERT_TRUE(P.Answer("Сообщение", "Return"));
+    EXPECT_EQ(db.Query(kRestoredRows), kNumbered);
+
+    const auto log = FinishAndReadLog();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "");
+    EXPECT_TRUE(EndsWith(log[1], " Программа запущенна"));
+    EXPECT_TRUE(EndsWith(log[2], " [инф] Запущена процедура коррекции БД"));
+    EXPECT_EQ(Count(log, "[инф] Запись добавлена: TULVO="), 8u);
+    EXPECT_EQ(Count(log, " Обнаружено 8 незафиксированных отливов"), 1u);
+    EXPECT_EQ(Count(log, " Данные сохранены в базе данных"), 1u);
+    EXPECT_TRUE(EndsWith(log[log.size() - 2], "[инф] База данных в порядке!"));
+    EXPECT_TRUE(EndsWith(log.back(), " Выход из программы"));
+}
+
+TEST_F(EndToEndTest, CancelInTheConfirmationLeavesTheDatabaseUnchanged) {
+    TStationTestDatabase db;
+    db.Execute(std::string(kStation) + NumberingCase());
+    StartOn(db);
+    P.PressEnterInMainWindow();
+    ASSERT_TRUE(P.Answer("Внимание!", "Escape"));
+    ASSERT_TRUE(WaitForLog("Сохранение данных ОТМЕНЕНО пользователем"));
+    EXPECT_TRUE(db.Query(kRestoredRows).empty());
+    const auto log = FinishAndReadLog();
+    EXPECT_TRUE(EndsWith(log[log.size() - 2], " Сохранение данных ОТМЕНЕНО пользователем"));
+}
+
+TEST_F(EndToEndTest, EscInTheProgressWindowCancelsAndQueuedInputStartsNoSecondRun) {
+    TStationTestDatabase db;
+    db.Execute(std::string(kStation) + ManyMissing(20000));
+    StartOn(db);
+    P.PressEnterInMainWindow();
+    const auto progress = P.X.WaitFor(kProgressTitle, 30s);
+    ASSERT_TRUE(progress);
+    std::this_thread::sleep_for(1500ms);
+    P.Screenshot(*progress, "progress-window");
+    // Enter twice in the busy main window: it must not start another run afterwards.
+    P.PressKey(P.Main, "Return");
+    P.PressKey(P.Main, "Return");
+    P.PressKey(*progress, "Escape");
+
+    const std::string error = P.BoxText(kErrorTitle);
+    EXPECT_NE(error.find("Прервано пользователем!\n"), std::string::npos) << error;
+    EXPECT_FALSE(P.X.Find(kProgressTitle));
+    ASSERT_TRUE(P.Answer(kErrorTitle, "Return"));
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(P.X.Find(kProgressTitle));
+    EXPECT_FALSE(P.X.Find("Внимание!"));
+    EXPECT_TRUE(db.Query(kRestoredRows).empty());
+    const auto log = FinishAndReadLog();
+    EXPECT_EQ(Count(log, "Запущена процедура коррекции БД"), 1u);
+}
+
+TEST_F(EndToEndTest, ARefusedInsertionIsLoggedAndItsNumberSkipped) {
+    TStationTestDatabase db;
+    db.Execute(std::string(kStation) + NumberingCase() +
+               "ALTER TABLE TIDELOG ADD CONSTRAINT NO_EIGHT CHECK (TD_TURECID <> 8);\n");
+    StartOn(db);
+    P.PressEnterInMainWindow();
+    EXPECT_NE(P.BoxText("Внимание!").find("Будет вставлено 7 записей"), std::string::npos);
+    ASSERT_TRUE(P.Answer("Внимание!", "Return"));
+    ASSERT_TRUE(WaitForLog("Данные сохранены в базе данных"));
+    TTextRows expected = kNumbered;
+    expected.erase(expected.begin() + 2);
+    EXPECT_EQ(db.Query(kRestoredRows), expected);
+    const auto log = FinishAndReadLog();
+    EXPECT_EQ(Count(log, "[ошиб] Ошибка при добавлении записи: TULVO=1; Запись=8;"), 1u);
+    EXPECT_EQ(Count(log, "NO_EIGHT"), 1u);  // the server's message, on the line below
+}
+
+TEST_F(EndToEndTest, NothingMissingAndAnEmptyEventTableFindTheDatabaseInOrder) {
+    TStationTestDatabase empty;
+    TStationTestDatabase matched;
+    matched.Execute(std::string(kStation) + Event(1, "2024-05-01 08:00:00") +
+                    Record(1, 3, "2024-05-01 08:00:02"));
+    for (const TStationTestDatabase* db : {&empty, &matched}) {
+        TProgramDriver driver;
+        driver.Start();
+        driver.Fill(db->FilePath(), db->Host(), db->Port(), db->Password());
+        driver.PressEnterInMainWindow();
+        EXPECT_NE(driver.BoxText("Сообщение").find("База данных в порядке!"), std::string::npos);
+        ASSERT_TRUE(driver.Answer("Сообщение", "Return"));
+        EXPECT_EQ(db->Query(kRestoredRows), TTextRows{});
+        EXPECT_EQ(driver.Close(), 0);
+        EXPECT_EQ(Count(driver.Program.LogLines(), "База данных в порядке!"), 1u);
+    }
+}
+
+TEST_F(EndToEndTest, AWrongPasswordOrAnUnreachableServerShowsTheClientsMessageAndNoProgressWindow) {
+    TStationTestDatabase db;
+    const struct {
+        std::string port, password, message;
+    } cases[] = {
+        {db.Port(), "wrong", "password"},
+        {"1", db.Password(), "connect"},
+    };
+    for (const auto& c : cases) {
+        TProgramDriver driver;
+        driver.Start();
+        driver.Fill(db.FilePath(), db.Host(), c.port, c.password);
+        driver.PressEnterInMainWindow();
+        bool progressSeen = false;
+        std::optional<std::uint32_t> box;
+        for (int i = 0; i < 600 && !box; ++i) {
+            progressSeen = progressSeen || driver.X.Find(kProgressTitle).has_value();
+            box = driver.X.Find(kErrorTitle);
+            if (!box) std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(progressSeen);
+        const std::string text = driver.BoxText(kErrorTitle);
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        ASSERT_TRUE(driver.Answer(kErrorTitle, "Return"));
+        EXPECT_EQ(driver.Close(), 0);
+        const auto log = driver.Program.LogLines();
+        ASSERT_EQ(log.size(), 4u);
+        EXPECT_TRUE(EndsWith(log[2], "[инф] Запущена процедура коррекции БД"));
+        EXPECT_TRUE(EndsWith(log[3], " Выход из программы"));
+    }
+}

@@ -1,0 +1,105 @@
+#include "tests/e2e/ProgramUnderTest.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/text/Cp1251.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Starts `arguments` with stdout and stderr into `output` (when given); returns the child's pid.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error("cannot start " + arguments.front());
+    return pid;
+}
+
+}  // namespace
+
+TProgramUnderTest::TProgramUnderTest(const std::string& executable) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "raruduz-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    FFolder = pattern;
+    std::filesystem::copy_file(executable, FFolder / "RaruduzUZ");
+}
+
+TProgramUnderTest::~TProgramUnderTest() {
+    if (FPid > 0) {
+        kill(FPid, SIGKILL);
+        waitpid(FPid, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(FFolder, ignored);
+}
+
+void TProgramUnderTest::WriteSettings(const std::string& text) {
+    std::ofstream(FFolder / "RaruduzUZ.ini", std::ios::binary) << text;
+}
+
+void TProgramUnderTest::Start() {
+    FPid = Spawn({(FFolder / "RaruduzUZ").string()}, (FFolder / "output.txt").string());
+}
+
+int TProgramUnderTest::WaitExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (FPid > 0) {
+        int status = 0;
+        if (waitpid(FPid, &status, WNOHANG) == FPid) {
+            FPid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+std::string TProgramUnderTest::Output() const {
+    return ReadWholeFile(FFolder / "output.txt");
+}
+
+std::vector<std::string> TProgramUnderTest::LogLines() const {
+    const std::string text = Cp1251ToUtf8(ReadWholeFile(FFolder / "RaruduzUZ.log"));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+bool RunCommand(std::initializer_list<std::string> arguments) {
+    const pid_t pid = Spawn(arguments, "");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -1,0 +1,136 @@
+#include "tests/e2e/XWindows.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Frees an xcb reply when it goes.
+template <typename T>
+using TReply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+TReply<T> Own(T* reply) {
+    return TReply<T>(reply, &std::free);
+}
+
+}  // namespace
+
+TXWindows::TXWindows() {
+    FConnection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(FConnection)) {
+        xcb_disconnect(FConnection);
+        throw std::runtime_error("cannot open the X display named by DISPLAY");
+    }
+    FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+}
+
+TXWindows::~TXWindows() {
+    xcb_disconnect(FConnection);
+}
+
+std::uint32_t TXWindows::Atom(const char* name) {
+    auto reply = Own(xcb_intern_atom_reply(
+        FConnection,
+        xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(std::string(name).size()), name),
+        nullptr));
+    return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+}
+
+std::string TXWindows::Title(std::uint32_t window) {
+    auto reply = Own(xcb_get_property_reply(
+        FConnection,
+        xcb_get_property(FConnection, 0, window, Atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr));
+    if (!reply || reply->value_len == 0) {
+        reply = Own(xcb_get_property_reply(
+            FConnection,
+            xcb_get_property(FConnection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr));
+    }
+    if (!reply) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+bool TXWindows::Viewable(std::uint32_t window) {
+    auto reply = Own(xcb_get_window_attributes_reply(
+        FConnection, xcb_get_window_attributes(FConnection, window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::optional<std::uint32_t> TXWindows::Find(const std::string& title) {
+    auto tree = Own(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, FRoot), nullptr));
+    if (!tree) return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (Viewable(children[i]) && Title(children[i]) == title) return children[i];
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> TXWindows::WaitFor(const std::string& title, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (auto window = Find(title)) return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+bool TXWindows::WaitGone(const std::string& title, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Find(title)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+void TXWindows::RequestClose(std::uint32_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(FConnection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(FConnection);
+}
+
+std::string TXWindows::ClipboardText() {
+    const xcb_window_t requestor = xcb_generate_id(FConnection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
+    xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, requestor, FRoot, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const std::uint32_t property = Atom("RARUDUZ_E2E_CLIPBOARD");
+    xcb_convert_selection(FConnection, requestor, Atom("CLIPBOARD"), Atom("UTF8_STRING"), property,
+                          XCB_CURRENT_TIME);
+    xcb_flush(FConnection);
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto event = Own(xcb_poll_for_event(FConnection));
+        if (!event) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY) continue;
+        auto reply = Own(xcb_get_property_reply(
+            FConnection,
+            xcb_get_property(FConnection, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536),
+            nullptr));
+        if (reply) {
+            text.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        }
+        break;
+    }
+    xcb_destroy_window(FConnection, requestor);
+    xcb_flush(FConnection);
+    return text;
+}
