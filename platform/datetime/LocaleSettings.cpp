@@ -42,6 +42,41 @@ struct ConvertedPattern {
     char separator = 0;
 };
 
+// What a field of a C library pattern becomes in our pattern language; a field that stands for a
+// whole pattern of its own also fixes the separator.
+struct FieldToken {
+    char field;
+    const char* pattern;
+    char separator;
+};
+
+constexpr FieldToken kFieldTokens[] = {
+    {'d', "dd", 0},         {'e', "d", 0},
+    {'m', "mm", 0},         {'y', "yy", 0},
+    {'Y', "yyyy", 0},       {'b', "mmm", 0},
+    {'h', "mmm", 0},        {'B', "mmmm", 0},
+    {'a', "ddd", 0},        {'A', "dddd", 0},
+    {'H', "hh", 0},         {'I', "hh", 0},
+    {'k', "h", 0},          {'l', "h", 0},
+    {'M', "nn", 0},         {'S', "ss", 0},
+    {'p', "ampm", 0},       {'P', "ampm", 0},
+    {'%', "%", 0},          {'T', "hh:nn:ss", ':'},
+    {'R', "hh:nn", ':'},    {'r', "hh:nn:ss ampm", ':'},
+    {'D', "mm/dd/yy", '/'}, {'F', "yyyy/mm/dd", '-'},
+};
+
+// Appends the token of a field; unpadded ("%-d") turns a two-letter token into one letter ("d").
+void AppendField(char field, bool unpadded, ConvertedPattern& result) {
+    for (const FieldToken& token : kFieldTokens) {
+        if (token.field != field) continue;
+        const std::string_view pattern = token.pattern;
+        const bool doubled = pattern.size() == 2 && pattern[0] == pattern[1];
+        result.pattern += unpadded && doubled ? pattern.substr(1) : pattern;
+        if (token.separator != 0) result.separator = token.separator;
+        return;
+    }
+}
+
 // Turns a C library date or time pattern ("%d.%m.%Y") into our pattern language ("dd/mm/yyyy"),
 // taking the first one-byte character between two fields as the separator.
 ConvertedPattern ConvertPattern(std::string_view source, char separatorToken) {
@@ -60,77 +95,14 @@ ConvertedPattern ConvertPattern(std::string_view source, char separatorToken) {
             }
             continue;
         }
+        // GNU flags ("%-d", "%_H") come before the field, the E and O modifiers right before it.
+        bool unpadded = false;
+        while (i + 2 < source.size() &&
+               std::string_view("-_0^#").find(source[i + 1]) != std::string_view::npos)
+            unpadded |= source[++i] == '-';
         char field = source[++i];
         if (field == 'E' || field == 'O') field = i + 1 < source.size() ? source[++i] : field;
-        switch (field) {
-            case 'd':
-                result.pattern += "dd";
-                break;
-            case 'e':
-                result.pattern += "d";
-                break;
-            case 'm':
-                result.pattern += "mm";
-                break;
-            case 'y':
-                result.pattern += "yy";
-                break;
-            case 'Y':
-                result.pattern += "yyyy";
-                break;
-            case 'b':
-            case 'h':
-                result.pattern += "mmm";
-                break;
-            case 'B':
-                result.pattern += "mmmm";
-                break;
-            case 'a':
-                result.pattern += "ddd";
-                break;
-            case 'A':
-                result.pattern += "dddd";
-                break;
-            case 'H':
-            case 'I':
-                result.pattern += "hh";
-                break;
-            case 'k':
-            case 'l':
-                result.pattern += "h";
-                break;
-            case 'M':
-                result.pattern += "nn";
-                break;
-            case 'S':
-                result.pattern += "ss";
-                break;
-            case 'p':
-            case 'P':
-                result.pattern += "ampm";
-                break;
-            case 'T':
-                result.pattern += "hh:nn:ss";
-                result.separator = ':';
-                break;
-            case 'R':
-                result.pattern += "hh:nn";
-                result.separator = ':';
-                break;
-            case 'D':
-                result.pattern += "mm/dd/yy";
-                result.separator = '/';
-                break;
-            case 'F':
-                result.pattern += "yyyy/mm/dd";
-                result.separator = '-';
-                break;
-            case '%':
-                result.pattern += '%';
-                break;
-            default:
-                break;
-        }
+        AppendField(field, unpadded, result);
     }
     return result;
 }
