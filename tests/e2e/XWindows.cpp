@@ -20,10 +20,13 @@ TReply<T> Own(T* reply) {
 }  // namespace
 
 TXWindows::TXWindows() {
-    FConnection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(FConnection)) {
+    // A display server resets when its last client leaves and refuses connections meanwhile.
+    for (int attempt = 0;; ++attempt) {
+        FConnection = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(FConnection)) break;
         xcb_disconnect(FConnection);
-        throw std::runtime_error("cannot open the X display named by DISPLAY");
+        if (attempt == 50) throw std::runtime_error("cannot open the X display named by DISPLAY");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
 }
