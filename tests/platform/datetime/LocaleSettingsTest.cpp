@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/datetime/DateTime.h"
@@ -91,6 +92,8 @@ struct LocaleCase {
     const char* morning;    // DateTimeToStr of 05.03.2012 10:15:30
     const char* afternoon;  // DateTimeToStr of 05.03.2012 15:05:00
     char decimalSeparator;
+
+    friend void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.source; }
 };
 
 class RegionalSettings : public ::testing::TestWithParam<LocaleCase> {};
