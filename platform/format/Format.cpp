@@ -171,9 +171,10 @@ std::string Formatter::ConvertArgument(const Directive& directive, const TVarRec
         case 'u':
         case 'x': {
             if (!isInteger) FailInvalid();
-            // A negative 32-bit integer shows its 32-bit two's complement, as the machine holds it.
-            const uint64_t value =
-                type == TVarType::vtInteger ? static_cast<uint32_t>(arg.AsInt64()) : arg.AsUInt64();
+            // A negative integer shows its two's complement in its own width, as the machine holds it.
+            const uint64_t value = type == TVarType::vtInteger ? static_cast<uint32_t>(arg.AsInt64())
+                                   : type == TVarType::vtInt64 ? static_cast<uint64_t>(arg.AsInt64())
+                                                               : arg.AsUInt64();
             number_text::AppendUnsigned(text, value, minDigits, directive.type == 'x' ? 16 : 10);
             return text;
         }
