@@ -1,6 +1,6 @@
 #include "platform/windows/detail/Button.h"
 
-#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
@@ -24,11 +24,6 @@ struct ButtonFace {
     std::string caption;
 };
 
-std::map<HWND, ButtonFace>& Faces() {
-    thread_local std::map<HWND, ButtonFace> faces;
-    return faces;
-}
-
 // Draws the face of a push button with its caption centred, sunken while held.
 void DrawFace(ButtonFace& face, const WindowRecord& button, int width, int height) {
     face.bitmap.SetSize(width, height);
@@ -47,10 +42,16 @@ void DrawFace(ButtonFace& face, const WindowRecord& button, int width, int heigh
     canvas.DrawText(button.title, area, DT_CENTER);
 }
 
-void PaintButton(HWND window, const WindowRecord& button) {
+// The face kept with the button's record, made on first use.
+ButtonFace& FaceOf(WindowRecord& button) {
+    if (!button.classData) button.classData = std::make_shared<ButtonFace>();
+    return *static_cast<ButtonFace*>(button.classData.get());
+}
+
+void PaintButton(HWND window, WindowRecord& button) {
     const int width = button.bounds.right - button.bounds.left;
     const int height = button.bounds.bottom - button.bounds.top;
-    ButtonFace& face = Faces()[window];
+    ButtonFace& face = FaceOf(button);
     if (face.bitmap.Width() != width || face.bitmap.Height() != height || face.pressed != button.pressed ||
         face.caption != button.title)
         DrawFace(face, button, width, height);
@@ -77,9 +78,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(window, paint);
             return 0;
         }
-        case WM_DESTROY:
-            Faces().erase(window);
-            return 0;
         case WM_LBUTTONDOWN:
             button->pressed = true;
             InvalidateRect(window, nullptr, false);

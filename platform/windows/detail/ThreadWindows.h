@@ -27,6 +27,9 @@ struct WindowRecord {
     bool needsPaint = false;
     bool focusOnMap = false;  // take the keyboard focus once the server maps it
     bool pressed = false;     // a button held down by the mouse
+    // What the class's window procedure keeps for this window (a button's drawn
+    // face); released with the record, whenever and however the window goes.
+    std::shared_ptr<void> classData;
 };
 
 // The messages waiting for one thread; other threads may post into it.

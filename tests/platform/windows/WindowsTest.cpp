@@ -201,6 +201,23 @@ TEST_F(WithDisplay, ButtonClickReachesTheParentAsACommandWithTheButtonsHandle) {
         }
 }
 
+TEST_F(WithDisplay, AThreadThatEndsWithAPaintedButtonTakesItsWindowsAlong) {
+    HWND parent = 0;
+    HWND button = 0;
+    std::thread owner([&] {
+        parent = CreateWindowEx(0, "WindowsTestClass", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, 0, 0);
+        button = CreateWindowEx(0, BUTTON_CLASS, "Отмена (Esc)", WS_CHILD | WS_VISIBLE, 90, 30, 100, 25,
+                                parent, 0);
+        UpdateWindow(button);  // draws the face the button keeps
+    });                        // ends without destroying its windows
+    owner.join();
+    ASSERT_NE(button, 0u);
+    auto cookie = xcb_get_window_attributes(server.get(), parent);
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(server.get(), cookie, nullptr), &std::free);
+    EXPECT_FALSE(attributes);  // gone with its thread's connection
+}
+
 TEST_F(WithDisplay, PeekFiltersByWindowWithItsChildrenAndPostsCrossThreads) {
     HWND first = Make(WS_POPUP, 0, 0, 50, 50);
     HWND second = Make(WS_POPUP, 60, 0, 50, 50);
