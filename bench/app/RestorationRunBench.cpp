@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -50,11 +51,12 @@ public:
 };
 
 // The restoration of the run written for the server: the same select, the same numbering and
-// the same row for every event without a record.
+// the same row for every event without a record. It runs through isql-fb, since the components
+// would take its variables for parameters, and is rolled back.
 constexpr const char* kPureSql = R"SQL(EXECUTE BLOCK AS
 DECLARE cur_tu INTEGER = 0; DECLARE cur_rec INTEGER = 0;
-DECLARE tu INTEGER; DECLARE rec INTEGER; DECLARE t TIMESTAMP; DECLARE p1 INTEGER;
-DECLARE ofc INTEGER; DECLARE op INTEGER; DECLARE car INTEGER;
+DECLARE v_tu INTEGER; DECLARE v_rec INTEGER; DECLARE v_t TIMESTAMP; DECLARE v_p1 INTEGER;
+DECLARE v_ofc INTEGER; DECLARE v_op INTEGER; DECLARE v_car INTEGER;
 BEGIN
   FOR SELECT e.TU_ID, t.TD_TURECID, e.EV_TIME, e.EV_PARAM1, op.OFC_ID, op.OP_ID, car.CAR_ID
       FROM AZSEVENTS e
@@ -68,17 +70,17 @@ BEGIN
         (t.OP_OFCID = uno.OFC_ID) AND (t.OP_ID = uno.UN_USERID)
       WHERE (e.EV_MSGNUM = 518) AND (TU_VERSION = 2)
       ORDER BY e.TU_ID, e.EV_TIME
-      INTO :tu, :rec, :t, :p1, :ofc, :op, :car
+      INTO v_tu, v_rec, v_t, v_p1, v_ofc, v_op, v_car
   DO BEGIN
-    IF (rec IS NULL) THEN BEGIN
-      IF (tu <> cur_tu) THEN BEGIN cur_tu = tu; cur_rec = 0; END
+    IF (v_rec IS NULL) THEN BEGIN
+      IF (v_tu <> cur_tu) THEN BEGIN cur_tu = v_tu; cur_rec = 0; END
       cur_rec = cur_rec + 1;
       INSERT INTO TIDELOG (TU_ID, TD_TURECID, OP_OFCID, OP_ID, CAR_OFCID, CAR_ID, TD_TIME, GSM_ID, TD_LITERS,
                            TD_TEHTIDE, TRK_NUM, TC_NUM, TD_ISTIDE, TD_UDVES)
-      VALUES (:tu, :cur_rec, IIF(:ofc > 0, :ofc, NULL), IIF(:op > 0, :op, NULL), IIF(:ofc > 0, :ofc, NULL),
-              IIF(:car > 0, :car, NULL), DATEADD(-EXTRACT(MILLISECOND FROM :t) MILLISECOND TO :t), 1,
-              COALESCE(:p1, 0) / 10.0, 0, 1, 1, 1, 0);
-    END ELSE BEGIN cur_tu = tu; cur_rec = rec; END
+      VALUES (:v_tu, :cur_rec, IIF(:v_ofc > 0, :v_ofc, NULL), IIF(:v_op > 0, :v_op, NULL), IIF(:v_ofc > 0, :v_ofc, NULL),
+              IIF(:v_car > 0, :v_car, NULL), DATEADD(-EXTRACT(MILLISECOND FROM :v_t) MILLISECOND TO :v_t), 1,
+              COALESCE(:v_p1, 0) / 10.0, 0, 1, 1, 1, 0);
+    END ELSE BEGIN cur_tu = v_tu; cur_rec = v_rec; END
   END
 END)SQL";
 
@@ -106,15 +108,18 @@ double Seconds(std::chrono::steady_clock::duration elapsed) {
 }
 
 double PureSqlSeconds(const TBenchDatabase& db) {
-    TStationComponents components;
-    db.Connect(components);
-    components.TranWrite.StartTransaction();
-    components.dsTideLogW.SetSelectSQL(kPureSql);
+    const auto script =
+        std::filesystem::temp_directory_path() / ("app-bench-" + std::to_string(getpid()) + ".sql");
+    std::ofstream(script) << "SET TERM ^ ;\n" << kPureSql << "^\nSET TERM ; ^\nROLLBACK;\n";
+    // The password goes through the environment, not the command line.
+    setenv("ISC_PASSWORD", db.password.c_str(), 1);
+    const std::string command = "isql-fb -q -b -user SYSDBA -i '" + script.string() + "' '" + db.host + "/" +
+                                db.port + ":" + db.file + "' >/dev/null";
     const auto start = std::chrono::steady_clock::now();
-    components.dsTideLogW.ExecSQL();
+    const int status = std::system(command.c_str());
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    components.TranWrite.Rollback();
-    components.Database.Close();
+    std::filesystem::remove(script);
+    if (status != 0) throw std::runtime_error("the pure-SQL restoration failed");
     return seconds;
 }
 
