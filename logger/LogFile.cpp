@@ -70,7 +70,8 @@ void TQLXLogger::WriteLine(const std::string& Line, std::string& Stage, std::str
         throw;
     }
     Stage += ";ProcessFile...";
-    if (FMaxSize > 0 && file->Size() > FMaxSize + FMaxSize / 3) {
+    // Written as a difference: FMaxSize + FMaxSize / 3 overflows for limits near the largest value.
+    if (FMaxSize > 0 && file->Size() - FMaxSize > FMaxSize / 3) {
         LimitSize(file);
     } else {
         TrimByAge(file);
