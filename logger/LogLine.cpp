@@ -20,16 +20,25 @@ std::string TQLXLogger::ComposeLine(const std::string& Msg, TLogKind Kind) const
     std::string message = Trim(Msg);
     if (message.empty()) return {};
     const TFormatSettings& settings = LogUseLocaleFormat ? DefaultFormatSettings() : LogFormatSettings;
+    const std::string stamp = FormatDateTime(FTimeFormat, Now(), settings);
+    const std::string ids = IdsText(FShowProcessId, FShowThreadId);
     std::string line;
+    line.reserve(2 + stamp.size() + LogKindTags[Kind].size() + 1 + FLineTag.size() + 1 + ids.size() + 1 +
+                 message.size());
     if (FShowMarker) {
         line += LogKindMarkers[Kind];
         line += ' ';
     }
-    line += FormatDateTime(FTimeFormat, Now(), settings);
+    line += stamp;
     if (FShowKindTag) line += LogKindTags[Kind];
-    if (!FLineTag.empty()) line += ' ' + FLineTag;
-    std::string ids = IdsText(FShowProcessId, FShowThreadId);
-    if (!ids.empty()) line += ' ' + ids;
+    if (!FLineTag.empty()) {
+        line += ' ';
+        line += FLineTag;
+    }
+    if (!ids.empty()) {
+        line += ' ';
+        line += ids;
+    }
     line += ' ';
     line += message;
     return line;

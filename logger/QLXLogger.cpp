@@ -80,16 +80,17 @@ void TQLXLogger::Log(const std::string& Msg, TLogKind Kind) {
     TQLXLoggerLock lock(*this);
     if (FFileName.empty()) return;
     std::string feedLine;
-    std::string stage;
-    std::string text = Trim(Msg);  // what was to be written, for the failure report
+    TWriteStage stage;
+    // Until the line is put together for the file, a report names the message instead.
+    const auto reported = [&]() -> const std::string& { return stage.opened ? feedLine : Msg; };
     try {
         feedLine = ComposeLine(Msg, Kind);
-        WriteLine(feedLine, stage, text);
+        WriteLine(feedLine, stage);
     } catch (const std::exception& failure) {
-        if (!FIsErrorsWriter) ReportFailure(stage, text, failure);
+        if (!FIsErrorsWriter) ReportFailure(stage, reported(), failure);
         feedLine += kWriteFailedMark;
     } catch (...) {
-        if (!FIsErrorsWriter) ReportFailure(stage, text, Exception("unknown failure"));
+        if (!FIsErrorsWriter) ReportFailure(stage, reported(), Exception("unknown failure"));
         feedLine += kWriteFailedMark;
     }
     Feed(feedLine);

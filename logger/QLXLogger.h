@@ -153,10 +153,19 @@ private:
     void Unlock();
     std::string ComposeLine(const std::string& Msg, TLogKind Kind) const;
     std::string GetMutexName() const;
-    // Appends Line and CR LF to the file, then keeps the file within its limits; Stage tells how far it got.
-    void WriteLine(const std::string& Line, std::string& Stage, std::string& Written);
+    // How far the write of a line got: the stage text of a failure report.
+    struct TWriteStage {
+        const char* open = "";  // "fmOpenReadWrite" or "fmCreate" once the file is to be opened
+        bool opened = false;    // the file is open and the line put together for it
+        bool written = false;   // the line is in the file; the size or age step runs
+        std::string Text() const;
+    };
+    // Opens FFileName for appending a line, or creates it.
+    std::unique_ptr<TFileStream> OpenForAppend(TWriteStage& Stage) const;
+    // Appends Line and CR LF to the file, then keeps the file within its limits.
+    void WriteLine(const std::string& Line, TWriteStage& Stage);
     // Reports a failed write to ErrorsWriter: the stage, the text to be written and the failure.
-    void ReportFailure(const std::string& Stage, const std::string& Text,
+    void ReportFailure(const TWriteStage& Stage, const std::string& Text,
                        const std::exception& Failure) const;
     void Feed(const std::string& FeedLine);
 
