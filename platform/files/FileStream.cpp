@@ -88,7 +88,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     while (done < count) {
         const ssize_t got = read(fd_, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) lastError_ = GetLastError();
+        if (got < 0) lastError_ = SystemErrorFromErrno(errno);
         if (got <= 0) break;
         done += got;
     }
@@ -101,7 +101,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
         const ssize_t put =
             write(fd_, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
         if (put < 0 && errno == EINTR) continue;
-        if (put < 0) lastError_ = GetLastError();
+        if (put < 0) lastError_ = SystemErrorFromErrno(errno);
         if (put <= 0) break;
         done += put;
     }
@@ -131,7 +131,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
                                                           : SEEK_END;
     const off_t position = lseek(fd_, offset, whence);
     if (position < 0) {
-        const int code = GetLastError();
+        const int code = SystemErrorFromErrno(errno);
         throw EStreamError("Cannot move in file \"" + fileName_ + "\". " + SysErrorMessage(code), code);
     }
     return position;
@@ -144,7 +144,7 @@ int64_t TFileStream::Position() const {
 int64_t TFileStream::Size() const {
     struct stat info {};
     if (fstat(fd_, &info) != 0) {
-        const int code = GetLastError();
+        const int code = SystemErrorFromErrno(errno);
         throw EStreamError("Cannot read the size of file \"" + fileName_ + "\". " + SysErrorMessage(code),
                            code);
     }
@@ -153,7 +153,7 @@ int64_t TFileStream::Size() const {
 
 void TFileStream::SetSize(int64_t newSize) {
     if (newSize < 0 || ftruncate(fd_, newSize) != 0) {
-        const int code = newSize < 0 ? ERROR_INVALID_PARAMETER : GetLastError();
+        const int code = newSize < 0 ? ERROR_INVALID_PARAMETER : SystemErrorFromErrno(errno);
         throw EStreamError("Cannot set the size of file \"" + fileName_ + "\". " + SysErrorMessage(code),
                            code);
     }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/sysutils/SystemError.h"
 #include "platform/text/Utf8.h"
 
 namespace {
@@ -59,10 +60,14 @@ bool DirectoryExists(const std::string& folderName) {
 }
 
 bool DeleteFile(const std::string& fileName) {
-    return unlink(fileName.c_str()) == 0;
+    if (unlink(fileName.c_str()) == 0) return true;
+    SetLastErrorFromErrno();
+    return false;
 }
 
-bool RenameFile(const std::string& oldName, const std::string& newName) {
+namespace {
+
+bool RenameWithoutReplacing(const std::string& oldName, const std::string& newName) {
     if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // File systems without the no-replace rename: a hard link cannot replace either.
@@ -75,6 +80,14 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
         return false;
     }
     return rename(oldName.c_str(), newName.c_str()) == 0;
+}
+
+}  // namespace
+
+bool RenameFile(const std::string& oldName, const std::string& newName) {
+    if (RenameWithoutReplacing(oldName, newName)) return true;
+    SetLastErrorFromErrno();
+    return false;
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask) {

@@ -61,8 +61,20 @@ int SystemErrorFromErrno(int errnum) {
     return ERROR_ERRNO_BASE | errnum;
 }
 
+namespace {
+thread_local int lastError = ERROR_SUCCESS;
+}
+
 int GetLastError() {
-    return SystemErrorFromErrno(errno);
+    return lastError;
+}
+
+void SetLastError(int code) {
+    lastError = code;
+}
+
+void SetLastErrorFromErrno() {
+    lastError = SystemErrorFromErrno(errno);
 }
 
 std::string SysErrorMessage(int code) {

@@ -22,8 +22,13 @@ constexpr int ERROR_ERRNO_BASE = 0x20000000;
 // The system error code for a C library error number (errno).
 int SystemErrorFromErrno(int errnum);
 
-// The system error code of the calling thread's last failed C library call (from errno).
+// The calling thread's last error code, as the last failing platform call set it.
+// Shared by every layer (files, windows), like the system's own last error.
 int GetLastError();
+// Sets the calling thread's last error code.
+void SetLastError(int code);
+// Sets the last error from errno after a failed C library call.
+void SetLastErrorFromErrno();
 
 // The system's message text for an error code, without trailing blanks and full stops.
 std::string SysErrorMessage(int code);

@@ -29,7 +29,7 @@ public:
         iconv_t handle = iconv_open("UTF-32LE", "CP1251");
         if (handle == reinterpret_cast<iconv_t>(-1))
             throw Exception("Windows-1251 text conversion is not available: " +
-                            SysErrorMessage(GetLastError()));
+                            SysErrorMessage(SystemErrorFromErrno(errno)));
         std::unique_ptr<void, IconvCloser> owner(handle);
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
             const char32_t codePoint = Convert(handle, static_cast<char>(byte));

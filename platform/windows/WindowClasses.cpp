@@ -36,10 +36,6 @@ ClassRegistry& Registry() {
 
 }  // namespace
 
-DWORD GetLastError() {
-    return winx::CurrentThread().lastError;
-}
-
 ATOM RegisterClass(const WNDCLASS& windowClass) {
     if (windowClass.lpszClassName == nullptr || *windowClass.lpszClassName == '\0' ||
         windowClass.lpfnWndProc == nullptr)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/sysutils/SystemError.h"
 #include "platform/windows/WinTypes.h"
 
 // A small windowing layer over the X server. Every thread that creates windows
@@ -53,11 +54,10 @@ constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_BTNFACE = 15;
 constexpr WPARAM BN_CLICKED = 0;
 
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
-constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
-constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD ERROR_NO_DISPLAY = 1801;  // no X server could be reached
+constexpr int ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr int ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr int ERROR_CLASS_ALREADY_EXISTS = 1410;
+constexpr int ERROR_NO_DISPLAY = 1801;  // no X server could be reached
 
 // The system class of push buttons: a click sends WM_COMMAND to the parent with
 // wParam = control id | BN_CLICKED << 16 and lParam = the button's handle.
@@ -77,9 +77,6 @@ struct PAINTSTRUCT {
     HDC hdc = 0;
     RECT rcPaint;
 };
-
-// Last error code of the calling thread's windowing calls.
-DWORD GetLastError();
 
 // Registers a class for the whole process; 0 on failure (GetLastError tells
 // ERROR_CLASS_ALREADY_EXISTS when the name is taken). Thread-safe.

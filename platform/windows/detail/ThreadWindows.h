@@ -63,7 +63,6 @@ public:
     // True when `window` is `ancestor` or lies inside it.
     bool IsWithin(HWND window, HWND ancestor);
 
-    DWORD lastError = 0;
 
 private:
     std::unique_ptr<XConnection> connection_;
@@ -77,8 +76,8 @@ private:
 ThreadWindows& CurrentThread();
 // Sets the calling thread's last error and returns `result`.
 template <class T>
-T Fail(DWORD error, T result) {
-    CurrentThread().lastError = error;
+T Fail(int error, T result) {
+    SetLastError(error);
     return result;
 }
 
