@@ -81,9 +81,14 @@ TProgressViewer* FindViewer(HWND window) {
 
 void DoCancel(TProgressViewer& viewer) {
     viewer.FCancelled = true;
-    if (!viewer.FOnCancel) return;
+    TCancelEvent handler;
+    {
+        std::lock_guard guard(viewer.FOnCancelLock);
+        handler = viewer.FOnCancel;
+    }
+    if (!handler) return;
     try {
-        viewer.FOnCancel(viewer);
+        handler(viewer);
     } catch (...) {
         // A failing handler must not end the window thread; the cancel stands.
     }

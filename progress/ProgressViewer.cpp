@@ -131,6 +131,11 @@ void TProgressViewer::CheckCancel() const {
     if (FCancelled) throw EProgressCancelByUser(ProgressCancelledText);
 }
 
+void TProgressViewer::SetOnCancel(TCancelEvent handler) {
+    std::lock_guard guard(FOnCancelLock);
+    FOnCancel = std::move(handler);
+}
+
 void TProgressViewer::SetTextBackground(std::uint32_t color) {
     std::lock_guard guard(FLinesLock);
     FTextBackground = color;

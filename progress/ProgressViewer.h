@@ -122,8 +122,8 @@ public:
     void SetPosition(double value) { FPosition.store(value); }
     // True once the user has cancelled. Thread-safe.
     bool Cancelled() const { return FCancelled.load(); }
-    // Assign right after Create; runs in the window thread.
-    void SetOnCancel(TCancelEvent handler) { FOnCancel = std::move(handler); }
+    // Called in the window thread on every cancel; assign right after Create. Thread-safe.
+    void SetOnCancel(TCancelEvent handler);
     // Viewer-level defaults of the lines; set before the SetString calls that use them.
     void SetDefaultFontColor(std::uint32_t color) { FDefaultFontColor = color; }
     void SetDefaultFontSize(std::int32_t size) { FDefaultFontSize = size; }
@@ -197,6 +197,7 @@ private:
     std::uint32_t FTextBackground = 0xFF00000F;  // clBtnFace
     std::string FCaption;
     TCancelEvent FOnCancel;
+    std::mutex FOnCancelLock;  // the caller assigns FOnCancel while the window thread may read it
     std::uint32_t FDefaultFontColor = 0x20000000;  // clDefault: not set
     std::int32_t FDefaultFontSize = -1;
     std::uint8_t FDefaultFontStyle = 15;
