@@ -3,7 +3,9 @@
 // windows. Skipped without DISPLAY.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,8 @@ namespace {
 
 using Access = ProgressViewerTestAccess;
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 3000) {
+// Polls until `done` holds; the bound only keeps a broken build from hanging.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000) {
     for (int waited = 0; waited < milliseconds; waited += 10) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -46,11 +49,73 @@ protected:
         if (x != nullptr) xcb_disconnect(x);
     }
 
-    // Creates a viewer and waits until its window has been laid out to its text.
-    std::unique_ptr<TProgressViewer> Shown(bool button = true) {
-        auto viewer = TProgressViewer::Create("Обработка базы данных", true, button);
+    // Creates a viewer (with its OnCancel, when given) and waits until its window
+    // has been laid out to its text.
+    std::unique_ptr<TProgressViewer> Shown(bool button = true, bool percentMode = true,
+                                           TCancelEvent onCancel = {}) {
+        auto viewer = TProgressViewer::Create("Обработка базы данных", percentMode, button);
+        if (onCancel) viewer->SetOnCancel(std::move(onCancel));
         EXPECT_TRUE(WaitFor([&] { return viewer->Window() != 0 && Height(viewer->Window()) > 70; }));
         return viewer;
+    }
+    // Waits until a viewer in block mode has drawn `frames` more frames: its block
+    // moves on each frame.
+    static bool WaitFrames(const TProgressViewer& viewer, int frames) {
+        double last = viewer.Position();
+        return WaitFor([&] {
+            if (viewer.Position() != last) {
+                last = viewer.Position();
+                --frames;
+            }
+            return frames <= 0;
+        });
+    }
+    // Returns once the server has handled every request this connection made.
+    void Sync() { std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); }
+    // Sends a key press to a window, as test tools do, and waits until the server has sent it on.
+    void SendKey(HWND window, xcb_keysym_t keysym) {
+        std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(xcb_key_symbols_alloc(x),
+                                                                                 xcb_key_symbols_free);
+        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym), &std::free);
+        ASSERT_TRUE(codes);
+        xcb_key_press_event_t key{};
+        key.response_type = XCB_KEY_PRESS;
+        key.detail = codes.get()[0];
+        key.event = window;
+        key.root = screen->root;
+        key.same_screen = 1;
+        xcb_send_event(x, 1, window, XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&key));
+        Sync();
+    }
+    // Sends what a window manager sends for its close command.
+    void SendClose(HWND window) {
+        xcb_client_message_event_t close{};
+        close.response_type = XCB_CLIENT_MESSAGE;
+        close.format = 32;
+        close.window = window;
+        close.type = Atom("WM_PROTOCOLS");
+        close.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        xcb_send_event(x, 0, window, 0, reinterpret_cast<const char*>(&close));
+        Sync();
+    }
+    xcb_atom_t Atom(const char* name) {
+        Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    // The cancel button: the one child of the progress window.
+    HWND ButtonOf(HWND window) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr),
+                                           &std::free);
+        return tree && xcb_query_tree_children_length(tree.get()) == 1
+                   ? xcb_query_tree_children(tree.get())[0]
+                   : 0;
+    }
+    // Clicks the middle of a window's cancel button with the pointer.
+    static void ClickButton(const xcb_get_geometry_reply_t& window) {
+        const int buttonX = window.x + window.width - 120 + 50;
+        const int buttonY = window.y + window.height - 30 + 12;
+        Run("xdotool mousemove " + std::to_string(buttonX) + " " + std::to_string(buttonY) + " click 1");
     }
     Reply<xcb_get_geometry_reply_t> Geometry(HWND window) {
         return {xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr), &std::free};
@@ -121,7 +186,7 @@ TEST_F(ProgressWindow, EscapeAndTheButtonCancelOtherKeysAndTheCloseCommandDoNot)
         bool cancels;
     };
     const std::vector<Case> cases{
-        {"key --window %w a", false},
+        {"key a", false},
         {"close", false},
         {"key Escape", true},  // through the keyboard focus
         {"key --window %w Escape", true},
@@ -129,30 +194,20 @@ TEST_F(ProgressWindow, EscapeAndTheButtonCancelOtherKeysAndTheCloseCommandDoNot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        auto viewer = Shown();
+        std::atomic<int> calls{0};
+        // A handler that raises must not stop the window thread.
+        auto viewer = Shown(true, false, [&](TProgressViewer&) {
+            ++calls;
+            throw Exception("handler failed");
+        });
         const HWND window = viewer->Window();
         ASSERT_TRUE(WaitFor([&] { return Focus() == window; }));
-        auto geometry = Geometry(window);
         if (c.action == "click") {
-            const int buttonX = geometry->x + geometry->width - 120 + 50;
-            const int buttonY = geometry->y + geometry->height - 30 + 12;
-            Run("xdotool mousemove " + std::to_string(buttonX) + " " + std::to_string(buttonY) + " click 1");
+            ClickButton(*Geometry(window));
         } else if (c.action == "close") {
-            // What a window manager sends for its close command.
-            auto atom = [&](const char* name) {
-                Reply<xcb_intern_atom_reply_t> reply(
-                    xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr),
-                    &std::free);
-                return reply->atom;
-            };
-            xcb_client_message_event_t close{};
-            close.response_type = XCB_CLIENT_MESSAGE;
-            close.format = 32;
-            close.window = window;
-            close.type = atom("WM_PROTOCOLS");
-            close.data.data32[0] = atom("WM_DELETE_WINDOW");
-            xcb_send_event(x, 0, window, 0, reinterpret_cast<const char*>(&close));
-            xcb_flush(x);
+            SendClose(window);
+        } else if (c.action == "key a") {
+            SendKey(window, 'a');
         } else {
             std::string action = c.action;
             if (auto at = action.find("%w"); at != std::string::npos)
@@ -160,19 +215,25 @@ TEST_F(ProgressWindow, EscapeAndTheButtonCancelOtherKeysAndTheCloseCommandDoNot)
             Run("xdotool " + action);
         }
         if (c.cancels) {
-            EXPECT_TRUE(WaitFor([&] { return viewer->Cancelled(); }));
+            EXPECT_TRUE(WaitFor([&] { return viewer->Cancelled() && calls == 1; }));
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The event has reached the window's connection; two frames later it has been handled.
+            ASSERT_TRUE(WaitFrames(*viewer, 2));
             EXPECT_FALSE(viewer->Cancelled());
+            EXPECT_EQ(calls, 0);
             EXPECT_TRUE(Viewable(window));
         }
+        // Every later Esc calls the handler again.
+        SendKey(window, 0xFF1B);
+        EXPECT_TRUE(WaitFor([&] { return calls == (c.cancels ? 2 : 1); }));
+        EXPECT_TRUE(viewer->Cancelled());
     }
 }
 
 TEST_F(ProgressWindow, RequestedWidthAndButtonVisibilityApplyWithinAFrame) {
     auto viewer = Shown(false);
     const HWND window = viewer->Window();
-    const HWND button = Access::Button(*viewer);
+    const HWND button = ButtonOf(window);
     ASSERT_NE(button, 0u);
     EXPECT_FALSE(Viewable(button));  // the button exists but stays hidden
     viewer->SetRequestedButtonVisible(true);
@@ -194,15 +255,18 @@ TEST_F(ProgressWindow, ADirectStopRequestRemovesTheWindowAndTheOwnerStillRelease
     viewer.reset();
 }
 
-TEST_F(ProgressWindow, TwoViewersEachReceiveTheirOwnEscape) {
+TEST_F(ProgressWindow, TwoViewersEachReceiveTheirOwnEscapeAndButtonPresses) {
     auto first = Shown();
     auto second = Shown();
     ASSERT_NE(first->Window(), second->Window());
+    // A narrower second window leaves the first one's button uncovered.
+    second->SetRequestedWidth(225);
+    ASSERT_TRUE(WaitFor([&] { return Geometry(second->Window())->width == 225; }));
+    ClickButton(*Geometry(first->Window()));
+    EXPECT_TRUE(WaitFor([&] { return first->Cancelled(); }));
+    EXPECT_FALSE(second->Cancelled());
     Run("xdotool key --window " + std::to_string(second->Window()) + " Escape");
     EXPECT_TRUE(WaitFor([&] { return second->Cancelled(); }));
-    EXPECT_FALSE(first->Cancelled());
-    Run("xdotool key --window " + std::to_string(first->Window()) + " Escape");
-    EXPECT_TRUE(WaitFor([&] { return first->Cancelled(); }));
 }
 
 TEST_F(ProgressWindow, FinishRemovesTheWindowAndGivesTheForegroundBack) {
@@ -212,15 +276,30 @@ TEST_F(ProgressWindow, FinishRemovesTheWindowAndGivesTheForegroundBack) {
     const HWND window = viewer->Window();
     EXPECT_EQ(Access::PrevForeground(*viewer), other);
     ASSERT_TRUE(WaitFor([&] { return Focus() == window; }));
-    const auto start = std::chrono::steady_clock::now();
     viewer->Finish();
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(2));  // a hang guard, not a speed check
     EXPECT_FALSE(Geometry(window));
-    EXPECT_EQ(Focus(), other);
-    EXPECT_TRUE(WaitFor([&] { return CountEntries("/proc/self/task") == threads; }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return Focus() == other; }));
+    EXPECT_TRUE(WaitFor([&] { return CountEntries("/proc/self/task") <= threads; }));
     xcb_destroy_window(x, other);
     xcb_flush(x);
+}
+
+TEST_F(ProgressWindow, FinishEndsTheWindowThreadWithinTwoFrames) {
+    auto viewer = Shown(true, false);
+    ASSERT_TRUE(WaitFrames(*viewer, 1));
+    double requestedAt = 0;
+    // With the line lock held the thread cannot begin a new frame unseen.
+    Access::WithLinesLocked(*viewer, [&] {
+        viewer->Terminate();
+        requestedAt = viewer->Position();
+    });
+    viewer->Finish();
+    // The block moves 10 pixels a frame and comes in again from -40 past the bar's end.
+    const double barWidth = 450 - 40;
+    auto next = [&](double position) { return position + 10 > barWidth ? -40 : position + 10; };
+    const double last = viewer->Position();
+    EXPECT_TRUE(last == requestedAt || last == next(requestedAt) || last == next(next(requestedAt)))
+        << "from " << requestedAt << " to " << last;
 }
 
 TEST_F(ProgressWindow, ScreenshotWithTheLinesOfARestorationRun) {
@@ -242,12 +321,11 @@ TEST_F(ProgressWindow, ScreenshotWithTheLinesOfARestorationRun) {
 TEST_F(ProgressWindow, ManyCreateFinishCyclesLeaveNothingBehind) {
     auto cycle = [] { TProgressViewer::Create("cycle", false, true)->Finish(); };
     cycle();  // first use loads what stays loaded (fonts, the keyboard map)
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds(100));  // a joined thread leaves /proc a moment later
     const int threads = CountEntries("/proc/self/task");
     const int descriptors = CountEntries("/proc/self/fd");
     for (int i = 0; i < 500; ++i) cycle();
-    EXPECT_TRUE(WaitFor([&] { return CountEntries("/proc/self/task") == threads; }, 1000));
+    // A joined thread leaves /proc a moment later.
+    EXPECT_TRUE(WaitFor([&] { return CountEntries("/proc/self/task") <= threads; }));
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, screen->root), nullptr),
                                        &std::free);

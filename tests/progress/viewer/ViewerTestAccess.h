@@ -39,7 +39,6 @@ public:
         step();
     }
     static void Cancel(TProgressViewer& viewer) { DoCancel(viewer); }
-    static HWND Button(TProgressViewer& viewer) { return viewer.FButton; }
     static HWND PrevForeground(TProgressViewer& viewer) { return viewer.FPrevForeground; }
     static std::int32_t TextBlockHeight(TProgressViewer& viewer) {
         std::int32_t sum = 0;
