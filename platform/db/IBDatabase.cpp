@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/db/IBDataSet.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/db/detail/FbApi.h"
+#include "platform/db/detail/ServerProbe.h"
 #include "platform/sysutils/Exception.h"
 
 using ibdetail::TIBStatus;
@@ -50,10 +52,12 @@ void AddDpbLine(TXpbBuilder& dpb, const std::string& line) {
     throw Exception("Неизвестный параметр подключения к базе данных: \"" + name + "\"");
 }
 
-// The parameter block of a connection: the dialect and the parameter list.
-void BuildDpb(TXpbBuilder& dpb, int dialect, const TIBParamList& params) {
+// The parameter block of a connection: the dialect, the time to wait for the
+// server's answer (none for 0) and the parameter list.
+void BuildDpb(TXpbBuilder& dpb, int dialect, int connectTimeout, const TIBParamList& params) {
     TIBStatus status;
     dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);
+    if (connectTimeout > 0) dpb->insertInt(&status, isc_dpb_connect_timeout, connectTimeout);
     for (const std::string& line : params.Lines()) AddDpbLine(dpb, line);
 }
 
@@ -72,25 +76,33 @@ TIBDatabase::~TIBDatabase() {
 
 void TIBDatabase::Open() {
     if (Connected()) return;
-    if (databaseName_.empty()) throw Exception("Не указано имя базы данных");
-    const TFbClientLibrary& client = FbClient();
-    TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
-    BuildDpb(dpb, sqlDialect_, params_);
-    TIBStatus status;
-    attachment_ = client.Dispatcher()->attachDatabase(&status, databaseName_.c_str(),
-                                                      dpb->getBufferLength(&status), dpb->getBuffer(&status));
+    Attach(false);
 }
 
 void TIBDatabase::CreateDatabase() {
     if (Connected()) throw Exception("База данных уже подключена");
+    Attach(true);
+}
+
+void TIBDatabase::Attach(bool creating) {
     if (databaseName_.empty()) throw Exception("Не указано имя базы данных");
     const TFbClientLibrary& client = FbClient();
     TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
-    BuildDpb(dpb, sqlDialect_, params_);
+    BuildDpb(dpb, sqlDialect_, connectTimeout_, params_);
     TIBStatus status;
-    dpb->insertInt(&status, isc_dpb_set_db_sql_dialect, sqlDialect_);
-    attachment_ = client.Dispatcher()->createDatabase(&status, databaseName_.c_str(),
-                                                      dpb->getBufferLength(&status), dpb->getBuffer(&status));
+    if (creating) dpb->insertInt(&status, isc_dpb_set_db_sql_dialect, sqlDialect_);
+    AwaitServer();
+    const unsigned length = dpb->getBufferLength(&status);
+    const unsigned char* buffer = dpb->getBuffer(&status);
+    Firebird::IProvider* provider = client.Dispatcher();
+    attachment_ = creating ? provider->createDatabase(&status, databaseName_.c_str(), length, buffer)
+                           : provider->attachDatabase(&status, databaseName_.c_str(), length, buffer);
+}
+
+void TIBDatabase::AwaitServer() const {
+    if (connectTimeout_ <= 0) return;
+    if (std::optional<ibdetail::TServerAddress> server = ibdetail::TcpServerOf(databaseName_))
+        ibdetail::RequireServerAnswers(*server, connectTimeout_);
 }
 
 void TIBDatabase::EndComponents() {

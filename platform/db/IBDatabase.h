@@ -35,12 +35,19 @@ public:
     // The SQL dialect of the connection and its statements (3 by default).
     void SetSQLDialect(int dialect) { sqlDialect_ = dialect; }
     int SQLDialect() const noexcept { return sqlDialect_; }
+    // Seconds a connect waits for the server to answer before it fails; 0
+    // leaves it to the client library, which waits minutes for a host that
+    // drops packets. A "connect_timeout" parameter overrides it.
+    static constexpr int DefaultConnectTimeout = 20;
+    void SetConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    int ConnectTimeout() const noexcept { return connectTimeout_; }
     // The transaction data sets use when they name none.
     void SetDefaultTransaction(TIBTransaction* transaction) { defaultTransaction_ = transaction; }
     TIBTransaction* DefaultTransaction() const noexcept { return defaultTransaction_; }
 
     // Connects; throws Exception when the client library is missing and
-    // EIBError with the client's text when the server refuses.
+    // EIBError with the client's text when the server refuses, or when it
+    // does not answer within ConnectTimeout().
     void Open();
     // Closes the data sets, rolls back open transactions and disconnects.
     // Does nothing when not connected.
@@ -62,11 +69,16 @@ public:
     void RemoveDataSet(TIBDataSet* dataSet) noexcept;
 
 private:
+    // Attaches to the database, or creates it first.
+    void Attach(bool creating);
+    // Waits for the server of a TCP/IP connection string to answer, up to the timeout.
+    void AwaitServer() const;
     void EndComponents();
 
     std::string databaseName_;
     TIBParamList params_;
     int sqlDialect_ = 3;
+    int connectTimeout_ = DefaultConnectTimeout;
     TIBTransaction* defaultTransaction_ = nullptr;
     Firebird::IAttachment* attachment_ = nullptr;
     std::vector<TIBTransaction*> transactions_;

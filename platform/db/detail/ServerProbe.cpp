@@ -1,0 +1,135 @@
+#include "platform/db/detail/ServerProbe.h"
+
+#include <ibase.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/db/IBError.h"
+
+namespace ibdetail {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr const char* DefaultPort = "3050";
+
+// Owns one socket.
+class TSocket {
+public:
+    explicit TSocket(int fd) : fd_(fd) {}
+    ~TSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TSocket(const TSocket&) = delete;
+    TSocket& operator=(const TSocket&) = delete;
+    int Get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Owns the list getaddrinfo returns.
+class TAddressList {
+public:
+    TAddressList(const TServerAddress& server) {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        if (::getaddrinfo(server.host.c_str(), server.port.c_str(), &hints, &list_) != 0) list_ = nullptr;
+    }
+    ~TAddressList() {
+        if (list_) ::freeaddrinfo(list_);
+    }
+    TAddressList(const TAddressList&) = delete;
+    TAddressList& operator=(const TAddressList&) = delete;
+    const addrinfo* First() const noexcept { return list_; }
+
+private:
+    addrinfo* list_ = nullptr;
+};
+
+enum class TAnswer { Connected, Refused, Silent };
+
+// What a connect to an open socket ended with.
+TAnswer ConnectOutcome(int socket) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return TAnswer::Refused;
+    return error == 0 ? TAnswer::Connected : TAnswer::Refused;
+}
+
+// One non-blocking connect to `address`, waiting until `deadline`. Refused
+// stands for every quick failure (refused, unreachable, no such protocol).
+TAnswer TryConnect(const addrinfo& address, TClock::time_point deadline) {
+    TSocket socket(
+        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
+    if (socket.Get() < 0) return TAnswer::Refused;
+    if (::connect(socket.Get(), address.ai_addr, address.ai_addrlen) == 0) return TAnswer::Connected;
+    if (errno != EINPROGRESS) return TAnswer::Refused;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        if (left <= 0) return TAnswer::Silent;
+        pollfd wait{socket.Get(), POLLOUT, 0};
+        int ready = ::poll(&wait, 1, static_cast<int>(left));
+        if (ready > 0) return ConnectOutcome(socket.Get());
+        if (ready < 0 && errno != EINTR) return TAnswer::Refused;
+    }
+}
+
+}  // namespace
+
+std::optional<TServerAddress> TcpServerOf(std::string_view name) {
+    if (name.starts_with("\\\\") || name.find("://") != std::string_view::npos) return std::nullopt;
+    TServerAddress server;
+    std::string_view rest;
+    if (name.starts_with('[')) {  // an IPv6 address in brackets
+        size_t close = name.find(']');
+        if (close == std::string_view::npos) return std::nullopt;
+        server.host = name.substr(1, close - 1);
+        rest = name.substr(close + 1);
+    } else {
+        size_t end = name.find_first_of("/:");
+        if (end == std::string_view::npos) return std::nullopt;
+        server.host = name.substr(0, end);
+        rest = name.substr(end);
+    }
+    // One letter is a drive ("C:\..."), nothing a local path.
+    if (server.host.size() < 2) return std::nullopt;
+    if (rest.starts_with('/')) {
+        size_t colon = rest.find(':');
+        if (colon == std::string_view::npos || colon == 1) return std::nullopt;
+        server.port = rest.substr(1, colon - 1);
+        rest = rest.substr(colon);
+    } else {
+        server.port = DefaultPort;
+    }
+    if (!rest.starts_with(':') || rest.size() < 2) return std::nullopt;
+    return server;
+}
+
+void RequireServerAnswers(const TServerAddress& server, int timeoutSeconds) {
+    TAddressList addresses(server);
+    const TClock::time_point deadline = TClock::now() + std::chrono::seconds(timeoutSeconds);
+    // The client tries the addresses in this order too: one that drops packets holds it for
+    // minutes, one that refuses sends it on to the next.
+    for (const addrinfo* address = addresses.First(); address; address = address->ai_next) {
+        switch (TryConnect(*address, deadline)) {
+            case TAnswer::Connected:
+                return;
+            case TAnswer::Refused:
+                continue;
+            case TAnswer::Silent:
+                throw EIBError("Сервер \"" + server.host + "\" не ответил на порту " + server.port + " за " +
+                                   std::to_string(timeoutSeconds) + " с",
+                               isc_network_error);
+        }
+    }
+}
+
+}  // namespace ibdetail
