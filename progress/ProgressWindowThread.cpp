@@ -113,9 +113,9 @@ void TProgressViewer::CreateProgressWindow() {
 void TProgressViewer::DestroyProgressWindow() {
     if (FWindow == 0) return;
     ShowWindow(FWindow, SW_HIDE);
-    SendMessage(FWindow, WM_DESTROY, 0, 0);
-    UnregisterWindow(FWindow);
+    // Sends WM_DESTROY to the window and its button, once each, before they go.
     DestroyWindow(FWindow);
+    UnregisterWindow(FWindow);
     FWindow = 0;
     FButton = 0;
     FWindowPublished = 0;

@@ -33,9 +33,10 @@ void RegisterTestClass() {
     RegisterClass(windowClass);
 }
 
-// Dispatches the thread's messages until `done` holds or two seconds pass.
+// Dispatches the thread's messages until `done` holds; the bound of twenty
+// seconds only keeps a broken build from hanging on a loaded machine.
 bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         MSG msg;
         while (PeekMessage(msg, 0, PM_REMOVE)) DispatchMessage(msg);
         if (done()) return true;

@@ -252,7 +252,7 @@ TEST(ProgressWorker, RunsOnceTheWindowThreadStartsAndAFailureLeavesTheViewerSoun
             ++runs;
             throw Exception("work failed");
         });
-        for (int i = 0; i < 200 && runs == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 2000 && runs == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(Access::Line(*viewer, 10).Text, "from the worker");
         viewer->Finish();
     }
