@@ -86,6 +86,16 @@ TEST_F(IBConnectionTest, EmptyPasswordSendsNoPassword) {
     db.Params().SetValue("password", "");
     EXPECT_FALSE(db.Params().Contains("password"));
     EXPECT_THAT(FailedConnect(name), HasSubstr("user name and password are not defined"));
+
+    // The client takes the password from ISC_PASSWORD only when the connect
+    // sends none: an empty password sent would be refused.
+    setenv("ISC_PASSWORD", server.password.c_str(), 1);
+    db.Open();
+    EXPECT_TRUE(db.Connected());
+    db.Close();
+    db.Params().SetValue("password", server.password + "x");
+    EXPECT_THAT(FailedConnect(name), HasSubstr("user name and password are not defined"));
+    unsetenv("ISC_PASSWORD");
 }
 
 TEST_F(IBConnectionTest, MissingFileIsRefused) {
