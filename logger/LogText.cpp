@@ -35,9 +35,10 @@ void AppendCp1251(std::string& out, std::string_view text) {
             }
         }
         // Everything else, rare in a log, goes through the general conversion one character at a time.
-        const std::size_t begin = pos;
-        const char32_t codePoint = utf8::Decode(text, pos);
-        *to++ = codePoint == utf8::kInvalid ? '?' : Utf8ToCp1251(text.substr(begin, pos - begin))[0];
+        std::size_t next = pos;
+        const char32_t codePoint = utf8::Decode(text, next);
+        *to++ = codePoint == utf8::kInvalid ? '?' : Utf8ToCp1251(text.substr(pos, next - pos))[0];
+        pos = next;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
 }

@@ -1,7 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "logger/QLXLogger.h"
@@ -32,11 +31,11 @@ std::string CreateFailureOf(const std::string& file) {
 TEST_F(LogFailureTest, MissingFolderGivesOneCreateReportAtOnceAndNothingReachesTheCaller) {
     const std::string file = InFolder("missing/x.log");
     TQLXLogger logger(file);
-    const auto start = std::chrono::steady_clock::now();
+    // One attempt and no retrying: a retried open would hold this test past its time-out.
+    const std::int32_t oldTimeout = LogOpenTimeout;
+    LogOpenTimeout = 3600 * 1000;
     EXPECT_NO_THROW(logger.Log("  lost line \r\n", lkInfo));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // One attempt, no retrying (that would take the 200 ms time-out).
-    EXPECT_LT(elapsed, std::chrono::milliseconds(150));
+    LogOpenTimeout = oldTimeout;
 
     const auto lines = SplitCrLf(ReadBytes(ErrorsLog()));
     ASSERT_EQ(lines.size(), 1u);
