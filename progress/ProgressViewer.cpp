@@ -22,6 +22,9 @@ std::unique_ptr<TProgressViewer> TProgressViewer::Create(const std::string& ACap
                                  "\" не зарегистрирован!");
     std::unique_ptr<TProgressViewer> viewer(
         new TProgressViewer(ACaption, APercentMode, AShowCancelButton, std::move(AWorkProc)));
+    // Taken here rather than by the constructor: only a viewer whose window thread
+    // runs hands the foreground back when it finishes.
+    viewer->FPrevForeground = GetForegroundWindow();
     // The window thread starts only once the object is complete.
     viewer->FThread = std::thread([self = viewer.get()] { self->Execute(); });
     return viewer;
@@ -34,7 +37,6 @@ TProgressViewer::TProgressViewer(const std::string& ACaption, bool APercentMode,
       FBackground(std::make_unique<TBitmap>()),
       FTextImage(std::make_unique<TBitmap>()),
       FBarImage(std::make_unique<TBitmap>()),
-      FPrevForeground(GetForegroundWindow()),
       FRequestedButtonVisible(AShowCancelButton),
       FButtonVisible(AShowCancelButton) {
     RECT area;
