@@ -136,6 +136,26 @@ TEST_F(TideLogInsertionTest, RefusedRowIsLoggedAndTheTransactionGoesOn) {
     EXPECT_EQ(logText.find("Запись добавлена: TULVO=1; Запись=7;"), std::string::npos);
 }
 
+// The litres go to the server as a single-precision float, which it converts
+// to the column's type: a DOUBLE PRECISION column shows the float's value.
+class LitresParameterTest : public StationFixture {
+protected:
+    void SetUp() override {
+        station_.Execute(
+            "ALTER TABLE TIDELOG DROP TD_LITERS;"
+            "ALTER TABLE TIDELOG ADD TD_LITERS DOUBLE PRECISION;");
+        station_.Execute(kStation);
+        OpenSelect();
+    }
+};
+
+TEST_F(LitresParameterTest, LitresAreSentAsASingleFloat) {
+    MoveToEvent(1);
+    ASSERT_TRUE(RestoreEventRow(c_.dsRead, c_.dsTideLogW, log_, 1));
+    c_.TranWrite.Commit();
+    EXPECT_EQ(station_.Query("SELECT TD_LITERS FROM TIDELOG"), (TTextRows{{"12.30000019073486"}}));
+}
+
 TEST_F(TideLogInsertionTest, MissingFieldEndsTheInsertionWithAnException) {
     c_.dsRead.SetSelectSQL("SELECT TU_ID, EV_TIME FROM AZSEVENTS");
     c_.dsRead.Open();
