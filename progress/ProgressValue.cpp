@@ -1,30 +1,17 @@
-#include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <limits>
 
+#include "platform/text/AnsiText.h"
 #include "progress/ProgressViewer.h"
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    auto first = std::find_if(text.begin(), text.end(), [](unsigned char c) { return c > ' '; });
-    auto last = std::find_if(text.rbegin(), text.rend(), [](unsigned char c) { return c > ' '; }).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
 bool ParseInteger(const std::string& text, std::int64_t& number) {
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = Trim(text);
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
     if (begin != end && *begin == '+') ++begin;
     auto [stop, error] = std::from_chars(begin, end, number);
     return error == std::errc() && stop == end && begin != end;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -48,7 +35,7 @@ bool TProgressValue::AsBoolean() const {
     if (auto* flag = std::get_if<bool>(&value_)) return *flag;
     if (auto* number = std::get_if<std::int64_t>(&value_)) return *number != 0;
     const std::string& text = std::get<std::string>(value_);
-    const std::string word = Lower(Trimmed(text));
+    const std::string word = AnsiLowerCase(Trim(text));
     if (word == "true") return true;
     if (word == "false") return false;
     std::int64_t number = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <cmath>
 
+#include "platform/datetime/DateTime.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/windows/Windows.h"
 #include "progress/AdditionalThread.h"
@@ -19,14 +20,8 @@ constexpr int kButtonHeight = 25;
 
 // Present time of day as a fraction of a day, local time.
 double TimeOfDay() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const double millis =
-        static_cast<double>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + millis / 1000.0) / 86400.0;
+    const TDateTime now = Now();
+    return now - std::floor(now);
 }
 
 // Ends painting and gives the device context back on every path.
