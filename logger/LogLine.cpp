@@ -1,6 +1,5 @@
 #include "logger/QLXLogger.h"
 #include "platform/sysutils/System.h"
-#include "platform/text/AnsiText.h"
 
 namespace {
 
@@ -12,12 +11,20 @@ std::string IdsText(bool process, bool thread) {
     return {};
 }
 
+// The text without the characters of code 32 or less at either end, as Trim gives it, without a copy.
+std::string_view TrimmedView(std::string_view text) {
+    const auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
+    while (!text.empty() && !kept(text.front())) text.remove_prefix(1);
+    while (!text.empty() && !kept(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 // [marker, blank] time stamp [kind tag] [blank, line tag] [blank, ids] blank, message; or nothing at all
 // for a message that is empty once trimmed.
 std::string TQLXLogger::ComposeLine(const std::string& Msg, TLogKind Kind) const {
-    std::string message = Trim(Msg);
+    const std::string_view message = TrimmedView(Msg);
     if (message.empty()) return {};
     const TFormatSettings& settings = LogUseLocaleFormat ? DefaultFormatSettings() : LogFormatSettings;
     const std::string stamp = FormatDateTime(FTimeFormat, Now(), settings);
