@@ -68,7 +68,8 @@ TWaitResult TNamedMutex::Wait() {
         if (rc == ENOTRECOVERABLE) {
             // Somebody released an abandoned mutex without repairing it: start a new generation.
             if (segment->IsCurrent()) shm_unlink(impl_->objectName.c_str());
-            if (!impl_->Reattach(segment)) return TWaitResult::wrError;
+            // Still the same object (one we may not remove): give up instead of spinning on it.
+            if (!impl_->Reattach(segment) || impl_->Current() == segment) return TWaitResult::wrError;
             continue;
         }
         if (rc != 0) return TWaitResult::wrError;
