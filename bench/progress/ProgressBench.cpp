@@ -86,6 +86,33 @@ BENCHMARK(SetStringWhileWindowRuns)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
+// Finish on a viewer whose window is up: the stop request, the end of the
+// window thread and the removal of the window. The window thread may be in the
+// middle of a frame when it comes; two frames (100 ms) is the bound.
+void FinishWhileWindowRuns(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto viewer = RunViewer();
+        for (int waited = 0; viewer->Window() == 0 && waited < 10000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (viewer->Window() == 0) {
+            state.SkipWithError("no window");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));  // mid-run, frames being drawn
+        state.ResumeTiming();
+        viewer->Finish();
+        state.PauseTiming();
+        viewer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FinishWhileWindowRuns)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
