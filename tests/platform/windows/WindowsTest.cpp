@@ -108,18 +108,25 @@ TEST(WindowClasses, ANameRegisteredTwiceOrTheSystemButtonIsTaken) {
 TEST(NoDisplay, WindowsFailAndQueriesFallBack) {
     const char* saved = std::getenv("DISPLAY");
     const std::string display = saved != nullptr ? saved : "";
-    unsetenv("DISPLAY");
     RegisterTestClass();
-    EXPECT_EQ(CreateWindowEx(0, "WindowsTestClass", "x", WS_POPUP, 0, 0, 10, 10, 0, 0), 0u);
-    EXPECT_EQ(GetLastError(), ERROR_NO_DISPLAY);
-    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, 0, 0), 0u);
-    EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
-    RECT area;
-    EXPECT_FALSE(GetWorkArea(area));
-    EXPECT_EQ(area.right, 1024);
-    EXPECT_EQ(GetForegroundWindow(), 0u);
-    MSG msg;
-    EXPECT_FALSE(PeekMessage(msg, 0, PM_REMOVE));
+    // No display named, and one named where no server listens.
+    for (const char* unreachable : {static_cast<const char*>(nullptr), ":65000"}) {
+        SCOPED_TRACE(unreachable != nullptr ? unreachable : "unset");
+        if (unreachable != nullptr)
+            setenv("DISPLAY", unreachable, 1);
+        else
+            unsetenv("DISPLAY");
+        EXPECT_EQ(CreateWindowEx(0, "WindowsTestClass", "x", WS_POPUP, 0, 0, 10, 10, 0, 0), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_NO_DISPLAY);
+        EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, 0, 0), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+        RECT area;
+        EXPECT_FALSE(GetWorkArea(area));
+        EXPECT_EQ(area.right, 1024);
+        EXPECT_EQ(GetForegroundWindow(), 0u);
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(msg, 0, PM_REMOVE));
+    }
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }
 

@@ -252,12 +252,35 @@ TEST(ProgressWorker, RunsOnceTheWindowThreadStartsAndAFailureLeavesTheViewerSoun
             ++runs;
             throw Exception("work failed");
         });
-        for (int i = 0; i < 2000 && runs == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 2000 && runs == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(Access::Line(*viewer, 10).Text, "from the worker");
         viewer->Finish();
     }
     EXPECT_EQ(runs, 1);
     ProgressViewerUnitFinalize();
+}
+
+TEST(ProgressNoServer, ADisplayWithoutAServerLeavesTheViewerWorkingWithoutAWindow) {
+    setenv("DISPLAY", ":65000", 1);  // no server listens there
+    ProgressViewerUnitInitialize();
+    {
+        auto viewer = TProgressViewer::Create("x", true, true);
+        viewer->SetString(10, "line", 0, false, clDefault, 15, -1, "");
+        // The window thread goes round its loop all the same and lays the lines out.
+        bool laidOut = false;
+        for (int i = 0; i < 2000 && !laidOut; ++i) {
+            Access::WithLinesLocked(*viewer, [&] { laidOut = Access::LayoutValid(*viewer); });
+            if (!laidOut) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(laidOut);
+        EXPECT_GT(Access::TextBlockHeight(*viewer), 0);
+        EXPECT_EQ(viewer->Window(), 0u);
+        EXPECT_NO_THROW(viewer->CheckCancel());
+        viewer->Finish();
+    }
+    ProgressViewerUnitFinalize();
+    unsetenv("DISPLAY");
 }
 
 }  // namespace
