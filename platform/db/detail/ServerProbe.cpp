@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 
 #include "platform/db/IBError.h"
 
@@ -76,7 +78,7 @@ TAnswer TryConnect(const addrinfo& address, TClock::time_point deadline) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
         if (left <= 0) return TAnswer::Silent;
         pollfd wait{socket.Get(), POLLOUT, 0};
-        int ready = ::poll(&wait, 1, static_cast<int>(left));
+        int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
         if (ready > 0) return ConnectOutcome(socket.Get());
         if (ready < 0 && errno != EINTR) return TAnswer::Refused;
     }
