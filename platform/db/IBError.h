@@ -5,7 +5,9 @@
 #include "platform/sysutils/Exception.h"
 
 // A failure reported by the database server or its client library; the
-// message is the client library's own text (UTF-8).
+// message is the client library's own text (UTF-8), except for a server that
+// does not answer a connect in time, which the components find out and name
+// themselves.
 class EIBError : public Exception {
 public:
     EIBError(std::string message, long ibErrorCode)
