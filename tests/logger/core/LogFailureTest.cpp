@@ -33,7 +33,7 @@ TEST_F(LogFailureTest, MissingFolderGivesOneCreateReportAtOnceAndNothingReachesT
     TQLXLogger logger(file);
     // One attempt and no retrying: a retried open would hold this test past its time-out.
     const std::int32_t oldTimeout = LogOpenTimeout;
-    LogOpenTimeout = 3600 * 1000;
+    LogOpenTimeout = 600 * 1000;
     EXPECT_NO_THROW(logger.Log("  lost line \r\n", lkInfo));
     LogOpenTimeout = oldTimeout;
 
