@@ -252,8 +252,7 @@ TEST(ProgressWorker, RunsOnceTheWindowThreadStartsAndAFailureLeavesTheViewerSoun
             ++runs;
             throw Exception("work failed");
         });
-        for (int i = 0; i < 2000 && runs == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(WaitFor([&] { return runs > 0; }));
         EXPECT_EQ(Access::Line(*viewer, 10).Text, "from the worker");
         viewer->Finish();
     }
@@ -268,12 +267,11 @@ TEST(ProgressNoServer, ADisplayWithoutAServerLeavesTheViewerWorkingWithoutAWindo
         auto viewer = TProgressViewer::Create("x", true, true);
         viewer->SetString(10, "line", 0, false, clDefault, 15, -1, "");
         // The window thread goes round its loop all the same and lays the lines out.
-        bool laidOut = false;
-        for (int i = 0; i < 2000 && !laidOut; ++i) {
+        EXPECT_TRUE(WaitFor([&] {
+            bool laidOut = false;
             Access::WithLinesLocked(*viewer, [&] { laidOut = Access::LayoutValid(*viewer); });
-            if (!laidOut) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_TRUE(laidOut);
+            return laidOut;
+        }));
         EXPECT_GT(Access::TextBlockHeight(*viewer), 0);
         EXPECT_EQ(viewer->Window(), 0u);
         EXPECT_NO_THROW(viewer->CheckCancel());

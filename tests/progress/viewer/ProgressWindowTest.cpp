@@ -20,15 +20,6 @@ namespace {
 
 using Access = ProgressViewerTestAccess;
 
-// Polls until `done` holds; the bound only keeps a broken build from hanging.
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000) {
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 

@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 #include "progress/ProgressRegistry.h"
 #include "progress/ProgressViewer.h"
@@ -56,4 +59,13 @@ inline int CountEntries(const char* folder) {
         closedir(dir);
     }
     return count;
+}
+
+// Polls until `done` holds; the bound only keeps a broken build from hanging.
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000) {
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
 }
