@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct TServerCase {
     const char* host;  // nullptr: no TCP/IP server in the string
     const char* port;
 };
+
+// Names the case in test listings by its connection string.
+void PrintTo(const TServerCase& c, std::ostream* out) {
+    *out << c.connectionString;
+}
 
 class TcpServerOfTest : public ::testing::TestWithParam<TServerCase> {};
 
