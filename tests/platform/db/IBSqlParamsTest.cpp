@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
+#include <string>
+
 #include "platform/db/IBDateTime.h"
 #include "platform/db/IBParamList.h"
 #include "platform/db/IBSqlParams.h"
@@ -11,6 +15,12 @@ struct TParseCase {
     const char* text;
     std::vector<std::string> names;
 };
+
+// Names the case in test listings by its statement text, line breaks escaped.
+void PrintTo(const TParseCase& c, std::ostream* out) {
+    for (const char* at = c.sql; *at; ++at)
+        *out << (*at == '\r' ? "\\r" : *at == '\n' ? "\\n" : std::string(1, *at));
+}
 
 class ParseSqlParamsTest : public ::testing::TestWithParam<TParseCase> {};
 
@@ -46,6 +56,10 @@ struct TStampCase {
     int32_t date;   // days since 17.11.1858
     uint32_t time;  // 1/10000 s
 };
+
+void PrintTo(const TStampCase& c, std::ostream* out) {
+    *out << std::setprecision(17) << c.value;
+}
 
 class TimestampTest : public ::testing::TestWithParam<TStampCase> {};
 
