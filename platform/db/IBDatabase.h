@@ -37,7 +37,7 @@ public:
     int SQLDialect() const noexcept { return sqlDialect_; }
     // Seconds a connect waits for the server to answer before it fails; 0
     // leaves it to the client library, which waits minutes for a host that
-    // drops packets. A "connect_timeout" parameter overrides it.
+    // drops packets.
     static constexpr int DefaultConnectTimeout = 20;
     void SetConnectTimeout(int seconds) { connectTimeout_ = seconds; }
     int ConnectTimeout() const noexcept { return connectTimeout_; }
@@ -46,8 +46,8 @@ public:
     TIBTransaction* DefaultTransaction() const noexcept { return defaultTransaction_; }
 
     // Connects; throws Exception when the client library is missing and
-    // EIBError with the client's text when the server refuses, or when it
-    // does not answer within ConnectTimeout().
+    // EIBError with the client's text when the server refuses (with our own
+    // text when the host does not answer within ConnectTimeout()).
     void Open();
     // Closes the data sets, rolls back open transactions and disconnects.
     // Does nothing when not connected.
