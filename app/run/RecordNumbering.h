@@ -14,14 +14,9 @@ public:
     }
 
     // The number for an event of `controller` without a record. The number counts as used even
-    // when the insertion is refused.
-    std::int32_t NextMissing(std::int32_t controller) {
-        if (controller != FController) {
-            FController = controller;
-            FRecordNumber = 0;
-        }
-        return ++FRecordNumber;
-    }
+    // when the insertion is refused. Throws Exception when the controller's last record already
+    // has the largest number a record can carry: there is no next one to give.
+    std::int32_t NextMissing(std::int32_t controller);
 
 private:
     std::int32_t FController = 0;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "app/run/RecordNumbering.h"
+#include "platform/sysutils/Exception.h"
 
 // Along events in order: a known record (number) or a missing one (nothing), and the number
 // each missing one gets.
@@ -27,4 +30,13 @@ TEST(RecordNumbering, FollowsTheControllersLastKnownRecord) {
                 << "controller " << step.controller;
         }
     }
+}
+
+TEST(RecordNumbering, RefusesANumberPastTheLargestRecordNumber) {
+    TRecordNumbering numbering;
+    numbering.Known(5, std::numeric_limits<std::int32_t>::max() - 1);
+    EXPECT_EQ(numbering.NextMissing(5), std::numeric_limits<std::int32_t>::max());
+    EXPECT_THROW(numbering.NextMissing(5), Exception);
+    // Another controller starts afresh.
+    EXPECT_EQ(numbering.NextMissing(6), 1);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/db/IBError.h"
+#include "platform/sysutils/Exception.h"
 #include "progress/ProgressViewer.h"
 #include "tests/app/run/RunHarness.h"
 #include "tests/app/run/StationCases.h"
@@ -77,7 +78,7 @@ TEST_F(RestorationRunTest, ARefusedRowKeepsItsNumberUsedAndTheRunGoesOn) {
 }
 
 TEST_F(RestorationRunTest, EveryRowRefusedOrNothingMissingEndsWithTheDatabaseInOrder) {
-    for (const std::string data :
+    for (const std::string& data :
          {std::string(), Event(1, "2024-05-01 08:00:00") + Record(1, 3, "2024-05-01 08:00:02"),
           Event(2, "2024-05-02 08:00:00") + "ALTER TABLE TIDELOG ADD CONSTRAINT NONE_AT_ALL "
                                             "CHECK (TD_TURECID < 0);\n"}) {
@@ -136,4 +137,41 @@ TEST_F(RestorationRunTest, ASecondRunRecognisesTheRecordsOfTheFirstOneAndInserts
     H.Db.Execute(Event(3, "2024-05-01 14:00:00"));
     H.Run();
     EXPECT_EQ(H.Db.Query(kRestoredRows).back(), (std::vector<std::string>{"3", "15", "1"}));
+}
+
+TEST_F(RestorationRunTest, AFailedCommitRollsBackAndLeavesTheDatabaseUnchanged) {
+    H.Db.Execute(NumberingCase() +
+                 "CREATE EXCEPTION NO_COMMIT 'commit refused';\n"
+                 "SET TERM ^ ;\n"
+                 "CREATE TRIGGER REFUSE_RESTORED ON TRANSACTION COMMIT AS BEGIN "
+                 "IF (EXISTS (SELECT * FROM TIDELOG WHERE GSM_ID = 1)) THEN EXCEPTION NO_COMMIT; END^\n"
+                 "SET TERM ; ^\n");
+    try {
+        H.Run();
+        ADD_FAILURE() << "the commit went through";
+    } catch (const EIBError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("commit refused"), std::string::npos) << failure.what();
+    }
+    EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
+    EXPECT_EQ(H.LogMessages().back(), "Обнаружено 8 незафиксированных отливов");
+    EXPECT_FALSE(H.Components.TranWrite.InTransaction());
+    EXPECT_FALSE(H.Components.Database.Connected());
+}
+
+TEST_F(RestorationRunTest, ARecordNumberWithNoNextOneEndsTheRunWithARollback) {
+    // Controller 1 gets two rows restored before controller 2's last record leaves no number.
+    H.Db.Execute(Event(1, "2024-05-01 08:00:00") + Event(1, "2024-05-01 09:00:00") +
+                 Record(2, 2147483647, "2024-05-01 08:00:00") + Event(2, "2024-05-01 08:00:00") +
+                 Event(2, "2024-05-01 09:00:00"));
+    try {
+        H.Run();
+        ADD_FAILURE() << "the run went through";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.Message(), "Контроллер 2: после записи №2147483647 нет следующего номера записи");
+    }
+    EXPECT_EQ(H.Inserted, 2);
+    EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
+    EXPECT_TRUE(H.Boxes.Shown.empty());
+    EXPECT_TRUE(H.Viewer.Finished);
+    EXPECT_FALSE(H.Components.Database.Connected());
 }
