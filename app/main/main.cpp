@@ -1,5 +1,5 @@
-// The program's entry: starts the progress viewer's unit and the logger's unit, runs the main
-// window's message loop, and ends in reverse order; the main window writes its exit line last,
+// The program's entry: makes sure the display opens, starts the progress viewer's unit and the logger's unit,
+// runs the main window's message loop, and ends in reverse order; the main window writes its exit line last,
 // after both units have shut down.
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include "app/form/QtMessageBoxes.h"
 #include "app/form/Unit_20110725.h"
 #include "app/framework/ApplicationText.h"
+#include "app/main/DisplayCheck.h"
 #include "app/settings/InstallSettings.h"
 #include "logger/QLXLogger.h"
 #include "platform/sysutils/System.h"
@@ -38,10 +39,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    TDisplayCheck display;
+    if (!display.Problem().empty()) {
+        std::fprintf(stderr, "RaruduzUZ: %s\n", display.Problem().c_str());
+        return 1;
+    }
     try {
         TUnitScope viewerUnit(ProgressViewerUnitInitialize, ProgressViewerUnitFinalize);
         TUnitScope loggerUnit(QLXLoggerUnitInitialize, QLXLoggerUnitFinalize);
         TApplication application(argc, argv);
+        display.Release();
         TQtMessageBoxes boxes(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
         application.SetMessageBoxes(&boxes);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/text/Cp1251.h"
@@ -25,8 +26,10 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Starts `arguments` with stdout and stderr into `output` (when given); returns the child's pid.
-pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output) {
+// Starts `arguments` with stdout and stderr into `output` (when given) in `environment`; returns
+// the child's pid.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output,
+            char** environment = environ) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!output.empty()) {
@@ -37,7 +40,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw std::runtime_error("cannot start " + arguments.front());
     return pid;
@@ -67,6 +70,18 @@ void TProgramUnderTest::WriteSettings(const std::string& text) {
 
 void TProgramUnderTest::Start() {
     FPid = Spawn({(FFolder / "RaruduzUZ").string()}, (FFolder / "output.txt").string());
+}
+
+void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string_view(*variable).rfind("DISPLAY=", 0) != 0) variables.emplace_back(*variable);
+    }
+    if (display) variables.push_back("DISPLAY=" + *display);
+    std::vector<char*> environment;
+    for (auto& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    FPid = Spawn({(FFolder / "RaruduzUZ").string()}, (FFolder / "output.txt").string(), environment.data());
 }
 
 int TProgramUnderTest::WaitExit(std::chrono::milliseconds timeout) {

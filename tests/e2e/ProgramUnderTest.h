@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
 
     // Starts the program; its output goes to "output.txt" in its folder.
     void Start();
+    // Starts it with DISPLAY set to `display`, or without DISPLAY when there is none.
+    void StartOnDisplay(const std::optional<std::string>& display);
     // Waits for the program to end; its exit status, or -1 when it still runs at the deadline.
     int WaitExit(std::chrono::milliseconds timeout);
     // The program's standard output and error so far.
