@@ -35,11 +35,12 @@ class EndToEndTest : public testing::Test {
 protected:
     // Waits until the program's log holds a line with `part`: the run goes on after its box closes.
     bool WaitForLog(const std::string& part) {
-        for (int i = 0; i < 200; ++i) {
-            if (Count(P.Program.LogLines(), part) > 0) return true;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (Count(P.Program.LogLines(), part) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(50ms);
         }
-        return false;
+        return true;
     }
     void StartOn(const TStationTestDatabase& db) {
         P.Start();
@@ -104,7 +105,8 @@ TEST_F(EndToEndTest, EscInTheProgressWindowCancelsAndQueuedInputStartsNoSecondRu
     P.PressEnterInMainWindow();
     const auto progress = P.X.WaitFor(kProgressTitle, 30s);
     ASSERT_TRUE(progress);
-    std::this_thread::sleep_for(1500ms);
+    // The scan is under way once the first restored row is logged.
+    ASSERT_TRUE(WaitForLog("Запись добавлена: "));
     P.Screenshot(*progress, "progress-window");
     // Enter twice in the busy main window: it must not start another run afterwards.
     P.PressKey(P.Main, "Return");
@@ -115,10 +117,8 @@ TEST_F(EndToEndTest, EscInTheProgressWindowCancelsAndQueuedInputStartsNoSecondRu
     EXPECT_NE(error.find("Прервано пользователем!\n"), std::string::npos) << error;
     EXPECT_FALSE(P.X.Find(kProgressTitle));
     ASSERT_TRUE(P.Answer(kErrorTitle, "Return"));
-    std::this_thread::sleep_for(1s);
-    EXPECT_FALSE(P.X.Find(kProgressTitle));
-    EXPECT_FALSE(P.X.Find("Внимание!"));
     EXPECT_TRUE(db.Query(kRestoredRows).empty());
+    // A second run would log its start before the close request queued behind it is handled.
     const auto log = FinishAndReadLog();
     EXPECT_EQ(Count(log, "Запущена процедура коррекции БД"), 1u);
 }

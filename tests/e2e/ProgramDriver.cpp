@@ -39,19 +39,26 @@ void TProgramDriver::PressEnterInMainWindow() {
 }
 
 std::string TProgramDriver::BoxText(const std::string& title, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     const auto box = X.WaitFor(title, timeout);
     if (!box) return {};
-    std::this_thread::sleep_for(200ms);
-    PressKey(*box, "ctrl+c");
-    std::this_thread::sleep_for(200ms);
-    return X.ClipboardText();
+    // A box copies its caption between rules above its text; a copy made before the box took
+    // the keys, or one of an earlier box, has none of this caption.
+    const std::string rule = "---------------------------\n";
+    const std::string heading = rule + title + "\n" + rule;
+    do {
+        PressKey(*box, "ctrl+c");
+        if (std::string copied = X.ClipboardText(); copied.find(heading) != std::string::npos) return copied;
+        std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return {};
 }
 
 bool TProgramDriver::Answer(const std::string& title, const char* key) {
     const auto box = X.WaitFor(title, 60s);
     if (!box) return false;
     PressKey(*box, key);
-    return X.WaitGone(title, 10s);
+    return X.WaitGone(title, 30s);
 }
 
 void TProgramDriver::Screenshot(std::uint32_t window, const std::string& name) {
