@@ -93,6 +93,8 @@ void TForm1::CreateComponents(const std::string& defaultPassword) {
     AddLabel("Пароль БД:", {349, 72, 77, 16}, 13);
     Edit3 = AddEdit({432, 71, 81, 21});
     Edit3->setEchoMode(QLineEdit::Password);
+    // Every character shows as "*", not as the style's own mask character.
+    Edit3->setStyleSheet("lineedit-password-character: 42");
     Edit3->setText(QString::fromStdString(defaultPassword));
     AddLabel("Будут восстановлены записи отливов по таблице событий", {16, 106, 395, 16}, 13, true);
 
