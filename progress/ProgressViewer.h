@@ -182,7 +182,7 @@ private:
     HWND FWindow = 0;
     HWND FButton = 0;
     HWND FPrevForeground = 0;
-    double FStartTime = 0;  // time of day, in days
+    double FStartTime = 0;  // when the window appeared (date-time)
     std::unique_ptr<TAdditionalThread> FWorker;
     std::recursive_mutex FLinesLock;
     std::mutex FSizeLock;

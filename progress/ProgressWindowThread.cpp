@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "platform/datetime/DateTime.h"
 #include "platform/graphics/Bitmap.h"
@@ -17,12 +16,6 @@ constexpr int kMinWidth = 225;
 constexpr int kMinHeight = 70;
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 25;
-
-// Present time of day as a fraction of a day, local time.
-double TimeOfDay() {
-    const TDateTime now = Now();
-    return now - std::floor(now);
-}
 
 // Ends painting and gives the device context back on every path.
 class PaintScope {
@@ -50,7 +43,7 @@ void TProgressViewer::Execute() {
     try {
         ApplyRequests();
         CreateProgressWindow();
-        FStartTime = TimeOfDay();
+        FStartTime = Now();  // a full date-time, so a run past midnight counts on
         if (FWorker) FWorker->Start();
         while (!FTerminated) {
             ApplyRequests();
