@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
-#include <filesystem>
 
 #include "app/form/FilenameEdit.h"
 #include "app/framework/MessageBoxes.h"
@@ -16,6 +15,7 @@
 #include "app/run/StationComponents.h"
 #include "app/run/ViewerProgress.h"
 #include "logger/QLXLogger.h"
+#include "platform/files/FileSystem.h"
 
 std::unique_ptr<TQLXLogger> MainLog;
 
@@ -43,11 +43,6 @@ QFont FittedFont(QFont font, const QString& text, int width) {
         font.setPixelSize(font.pixelSize() - 1);
     }
     return font;
-}
-
-bool FileExists(const char* name) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(name, error);
 }
 
 }  // namespace

@@ -1,18 +1,11 @@
 #include "app/framework/FilenameText.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/files/FileSystem.h"
 
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool RegularFileExists(std::string_view name) {
-    std::error_code error;
-    const auto status = std::filesystem::status(std::filesystem::path(name), error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 // The first word of a command line: blanks outside double quotes end it, the quotes themselves
@@ -38,7 +31,7 @@ std::string FirstCommandLineWord(std::string_view text) {
 }  // namespace
 
 std::string FileNameFromBoxText(std::string_view text) {
-    if (!text.empty() && RegularFileExists(text)) return std::string(text);
+    if (!text.empty() && FileExists(std::string(text))) return std::string(text);
     return FirstCommandLineWord(text);
 }
 

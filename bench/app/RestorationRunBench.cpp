@@ -94,13 +94,6 @@ struct TBenchDatabase {
         if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot generate " + file);
     }
     ~TBenchDatabase() { std::filesystem::remove(file); }
-
-    void Connect(TStationComponents& components) const {
-        components.Database.SetDatabaseName(host + "/" + port + ":" + file);
-        components.Database.Params().SetValue("user_name", "SYSDBA");
-        components.Database.Params().SetValue("password", password);
-        components.Database.Open();
-    }
 };
 
 double Seconds(std::chrono::steady_clock::duration elapsed) {
