@@ -48,6 +48,13 @@ int LockForSharing(int fd, uint16_t mode) {
     return 0;
 }
 
+// The system error code that refuses an open file as a folder, or 0 when it is none.
+int FolderRefusal(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return SystemErrorFromErrno(errno);
+    return S_ISDIR(info.st_mode) ? ERROR_ACCESS_DENIED : 0;
+}
+
 struct FdCloser {
     int fd;
     ~FdCloser() {
@@ -68,12 +75,12 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_
     // A created file is emptied only once it is held, so that a holder's content is never lost.
     // O_EXCL refuses any existing entry, a symbolic link too, wherever it points.
     const int newOnly = (mode & fmExclusive) != 0 ? O_EXCL | O_NOFOLLOW : 0;
-    FdCloser file{create ? open(fileName_.c_str(), O_RDWR | O_CREAT | newOnly | O_CLOEXEC, 0666)
-                         : open(fileName_.c_str(), AccessFlags(mode) | O_CLOEXEC)};
+    const int flags = create ? O_RDWR | O_CREAT | newOnly : AccessFlags(mode);
+    FdCloser file{open(fileName_.c_str(), flags | O_CLOEXEC, 0666)};
     if (file.fd < 0) fail(OpenErrorCode(fileName_, errno));
-    struct stat info {};
-    if (fstat(file.fd, &info) != 0) fail(SystemErrorFromErrno(errno));
-    if (S_ISDIR(info.st_mode)) fail(ERROR_ACCESS_DENIED);
+    // Only a read can open a folder: asked for writing, the system refuses it with EISDIR already.
+    if ((flags & O_ACCMODE) == O_RDONLY)
+        if (const int code = FolderRefusal(file.fd)) fail(code);
     if (const int code = LockForSharing(file.fd, mode)) fail(code);
     if (create && ftruncate(file.fd, 0) != 0) fail(SystemErrorFromErrno(errno));
     fd_ = file.Release();

@@ -110,7 +110,10 @@ TEST(FileStream, FailuresCarryTheirCodeAndTheFullName) {
     expectOpenFailure(folder / "missing.log", fmOpenReadWrite | fmShareDenyNone, ERROR_FILE_NOT_FOUND,
                       "Cannot open file ");
     expectOpenFailure(folder / "no/such/folder.log", fmCreate, ERROR_PATH_NOT_FOUND, "Cannot create file ");
-    expectOpenFailure(folder.Path(), fmOpenRead, ERROR_ACCESS_DENIED, "Cannot open file ");
+    // A folder is refused in every mode, with the same code whichever check finds it out.
+    for (const uint16_t mode : {fmOpenRead, fmOpenWrite, fmOpenReadWrite})
+        expectOpenFailure(folder.Path(), mode | fmShareDenyNone, ERROR_ACCESS_DENIED, "Cannot open file ");
+    expectOpenFailure(folder.Path(), fmCreate, ERROR_ACCESS_DENIED, "Cannot create file ");
     EXPECT_THROW(TFileStream(folder / "missing.log", fmOpenRead), EFOpenError);
 }
 
