@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string_view>
 
 #include "platform/sysutils/SystemError.h"
 #include "platform/text/Utf8.h"
@@ -132,8 +133,26 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& extens
     return fileName.substr(0, fileName.size() - ext.size()) + extension;
 }
 
+namespace {
+
+// True when an absolute name has nothing to resolve: no empty, "." or ".." part (a final "/" is fine).
+bool IsCleanAbsolute(std::string_view name) {
+    if (name.empty() || name[0] != '/') return false;
+    for (size_t start = 1;;) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "." || part == "..") return false;
+        if (end == name.size()) return true;
+        if (part.empty()) return false;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 std::string ExpandFileName(const std::string& fileName) {
-    if (fileName.empty()) return fileName;
+    // The usual case, a full name as the program builds it, is returned as it stands.
+    if (fileName.empty() || IsCleanAbsolute(fileName)) return fileName;
     std::string path = fileName;
     if (path[0] != '/') {
         std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
