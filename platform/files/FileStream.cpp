@@ -75,8 +75,9 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_
     // A created file is emptied only once it is held, so that a holder's content is never lost.
     // O_EXCL refuses any existing entry, a symbolic link too, wherever it points.
     const int newOnly = (mode & fmExclusive) != 0 ? O_EXCL | O_NOFOLLOW : 0;
+    const int noFollow = (mode & fmNoFollow) != 0 ? O_NOFOLLOW : 0;
     const int flags = create ? O_RDWR | O_CREAT | newOnly : AccessFlags(mode);
-    FdCloser file{open(fileName_.c_str(), flags | O_CLOEXEC, 0666)};
+    FdCloser file{open(fileName_.c_str(), flags | noFollow | O_CLOEXEC, 0666)};
     if (file.fd < 0) fail(OpenErrorCode(fileName_, errno));
     // Only a read can open a folder: asked for writing, the system refuses it with EISDIR already.
     if ((flags & O_ACCMODE) == O_RDONLY)

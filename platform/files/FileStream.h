@@ -13,6 +13,9 @@ constexpr uint16_t fmOpenReadWrite = 0x0002;
 // With fmCreate: create a new file only; an existing entry of that name, a symbolic link included,
 // makes the constructor fail with ERROR_FILE_EXISTS instead of being followed or emptied.
 constexpr uint16_t fmExclusive = 0x0004;
+// With any mode: a name whose last part is a symbolic link is refused instead of followed; the
+// constructor fails as for any other unopenable name.
+constexpr uint16_t fmNoFollow = 0x0008;
 constexpr uint16_t fmShareCompat = 0x0000;
 constexpr uint16_t fmShareExclusive = 0x0010;
 constexpr uint16_t fmShareDenyWrite = 0x0020;

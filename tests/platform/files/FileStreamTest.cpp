@@ -52,6 +52,25 @@ TEST(FileStream, ExclusiveCreateMakesOnlyNewFilesAndNeverFollowsALink) {
     EXPECT_EQ(Contents(folder / "new"), "new");
 }
 
+TEST(FileStream, NoFollowRefusesALinkAsTheLastPartOnly) {
+    ScratchFolder folder;
+    WriteFile(folder / "victim", "victim's content");
+    ASSERT_EQ(symlink((folder / "victim").c_str(), (folder / "link").c_str()), 0);
+    ASSERT_EQ(symlink((folder / "nowhere").c_str(), (folder / "dangling").c_str()), 0);
+    for (const char* name : {"link", "dangling"}) {
+        for (const uint16_t mode : {fmOpenRead, fmOpenReadWrite, fmCreate}) {
+            EXPECT_THROW(TFileStream(folder / name, mode | fmShareDenyNone | fmNoFollow), EFileStreamError)
+                << name << " opened in mode " << mode;
+        }
+    }
+    EXPECT_EQ(Contents(folder / "victim"), "victim's content");
+    EXPECT_FALSE(FileExists(folder / "nowhere"));
+    // A link among the folders on the way is followed as before.
+    ASSERT_EQ(symlink(folder.Path().c_str(), (folder / "via").c_str()), 0);
+    TFileStream(folder / "via/victim", fmOpenReadWrite | fmShareDenyNone | fmNoFollow).WriteBuffer("V", 1);
+    EXPECT_EQ(Contents(folder / "victim"), "Victim's content");
+}
+
 TEST(FileStream, SeeksReadsAndWritesAtThePosition) {
     ScratchFolder folder;
     WriteFile(folder / "a.log", "0123456789");
