@@ -32,8 +32,10 @@ std::string ClassName(const std::exception& failure) {
 std::unique_ptr<TFileStream> OpenLogFile(const std::string& FileName, TLogOpenMode Mode,
                                          std::int32_t Timeout) {
     if (Timeout < 0) Timeout = LogOpenTimeout;
-    const std::uint16_t mode =
-        Mode == TLogOpenMode::Create ? fmCreate | fmShareExclusive : fmOpenReadWrite | fmShareDenyNone;
+    // A symbolic link planted under a log's name (the errors log lives in a folder anyone can write)
+    // is refused, so that no line is appended to, and no trim cuts, the file it points to.
+    const std::uint16_t mode = Mode == TLogOpenMode::Create ? fmCreate | fmShareExclusive | fmNoFollow
+                                                            : fmOpenReadWrite | fmShareDenyNone | fmNoFollow;
     // A monotonic clock: a change of the wall clock must not stretch or cut the wait.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout);
     for (;;) {
@@ -62,7 +64,7 @@ std::unique_ptr<TFileStream> TQLXLogger::OpenForAppend(TWriteStage& Stage) const
     // failed attempt goes the full way below, so stages and failures stay those of the test.
     Stage.open = "fmOpenReadWrite";
     try {
-        return std::make_unique<TFileStream>(FFileName, fmOpenReadWrite | fmShareDenyNone);
+        return std::make_unique<TFileStream>(FFileName, fmOpenReadWrite | fmShareDenyNone | fmNoFollow);
     } catch (const EFileStreamError&) {
     }
     const bool exists = FileExists(FFileName);

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -19,13 +20,14 @@ std::string Report(const std::string& stage, const std::string& file, const std:
                         "]: " + message + " <" + className + ">");
 }
 
-std::string CreateFailureOf(const std::string& file) {
+// The message with which the file layer refuses to open the file in this mode.
+std::string OpenFailureOf(const std::string& file, std::uint16_t mode) {
     try {
-        TFileStream stream(file, fmCreate);
-    } catch (const EFCreateError& e) {
+        TFileStream stream(file, mode);
+    } catch (const EFileStreamError& e) {
         return e.Message();
     }
-    return "created";
+    return "opened";
 }
 
 TEST_F(LogFailureTest, MissingFolderGivesOneCreateReportAtOnceAndNothingReachesTheCaller) {
@@ -40,7 +42,7 @@ TEST_F(LogFailureTest, MissingFolderGivesOneCreateReportAtOnceAndNothingReachesT
     const auto lines = SplitCrLf(ReadBytes(ErrorsLog()));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(23),
-              Report("fmCreate", file, "lost line", CreateFailureOf(file), "EFCreateError"));
+              Report("fmCreate", file, "lost line", OpenFailureOf(file, fmCreate), "EFCreateError"));
 }
 
 // Lets a file grow by only a few more bytes while it lives: writes past that end short.
@@ -81,6 +83,46 @@ TEST_F(LogFailureTest, ShortWriteIsReportedAndLeavesNoHalfLine) {
 
     logger.Log("next", lkPlain);  // with room again the log goes on
     EXPECT_EQ(SplitCrLf(ReadBytes(file)).size(), 2u);
+}
+
+TEST_F(LogFailureTest, LinkPlantedAsALogIsNeitherWrittenThroughNorCreatedAndTheFailureIsReported) {
+    const std::string victim = InFolder("victim.log");
+    WriteBytes(victim, "victim's content\r\n");
+    struct LinkCase {
+        const char* link;
+        std::string target;
+        const char* stage;
+        std::uint16_t mode;
+        const char* className;
+    };
+    const LinkCase cases[] = {
+        {"link.log", victim, "fmOpenReadWrite", fmOpenReadWrite, "EFOpenError"},
+        {"dangling.log", InFolder("nowhere.log"), "fmCreate", fmCreate, "EFCreateError"}};
+    for (const auto& c : cases) {
+        const std::string file = InFolder(c.link);
+        ASSERT_EQ(symlink(c.target.c_str(), file.c_str()), 0);
+        TQLXLogger logger(file);
+        EXPECT_NO_THROW(logger.Log("line", lkInfo));
+        const auto reports = SplitCrLf(ReadBytes(ErrorsLog()));
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().substr(23),
+                  Report(c.stage, file, "line", OpenFailureOf(file, c.mode | fmNoFollow), c.className));
+    }
+    EXPECT_EQ(ReadBytes(victim), "victim's content\r\n");
+    EXPECT_FALSE(std::filesystem::exists(InFolder("nowhere.log")));
+    EXPECT_EQ(SplitCrLf(ReadBytes(ErrorsLog())).size(), 2u);
+}
+
+TEST_F(LogFailureTest, LinkPlantedAsTheErrorsLogIsNeitherAppendedToNorTrimmed) {
+    const std::string victim = InFolder("victim.log");
+    const std::string content = std::string(200, 'v') + "\r\n";
+    WriteBytes(victim, content);
+    ASSERT_EQ(symlink(victim.c_str(), ErrorsLog().c_str()), 0);
+    ErrorsWriter->FMaxSize = 16;  // any line appended would be followed by a trim of the file
+    TQLXLogger logger(InFolder("missing/x.log"));
+    EXPECT_NO_THROW(logger.Log("lost", lkInfo));
+    EXPECT_EQ(ReadBytes(victim), content);
+    EXPECT_TRUE(std::filesystem::is_symlink(ErrorsLog()));
 }
 
 TEST_F(LogFailureTest, FailingErrorsWriterMarksItsFeedAndReportsNoFurther) {
