@@ -12,14 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/form/FilenameEdit.h"
 #include "app/form/Unit_20110725.h"
 #include "app/framework/MessageBoxes.h"
 #include "logger/QLXLogger.h"
 #include "platform/sysutils/System.h"
-#include "platform/text/Cp1251.h"
+#include "tests/app/support/LogMessages.h"
 
 namespace {
 
@@ -34,20 +33,6 @@ public:
 protected:
     std::string ApplicationTitle() const override { return "Raruduzuz"; }
 };
-
-// The messages of "RaruduzUZ.log" beside the program, without their time stamps.
-std::vector<std::string> LogMessages() {
-    std::ifstream in(ProgramFolder() + "RaruduzUZ.log", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::istringstream text(Cp1251ToUtf8(bytes.str()));
-    std::vector<std::string> messages;
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        messages.push_back(line.size() > 24 ? line.substr(24) : "");
-    }
-    return messages;
-}
 
 // One application object on the off-screen display for every test, gone before the process ends.
 class TQtEnvironment : public testing::Environment {
@@ -143,7 +128,7 @@ TEST_F(FormTest, EnterInEveryBoxStartsARun) {
         for (QLineEdit* box : boxes) QTest::keyClick(box, Qt::Key_Return);
     }
     ASSERT_EQ(Boxes.Texts.size(), 4u);
-    const auto log = LogMessages();
+    const auto log = LogMessagesOf(ProgramFolder() + "RaruduzUZ.log");
     const std::vector<std::string> expected = {"",
                                                "Программа запущенна",
                                                "[инф] Запущена процедура коррекции БД",

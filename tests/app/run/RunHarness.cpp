@@ -2,11 +2,8 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/text/Cp1251.h"
 #include "progress/ProgressViewer.h"
+#include "tests/app/support/LogMessages.h"
 
 namespace {
 
@@ -74,17 +71,9 @@ void TRunHarness::Run(const std::string& password) {
 }
 
 std::vector<std::string> TRunHarness::LogMessages() const {
-    std::ifstream in(FFolder / "RaruduzUZ.log", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::istringstream text(Cp1251ToUtf8(bytes.str()));
-    std::vector<std::string> messages;
-    // "dd.mm.yyyy hh:nn:ss.zzz [tag] message": the message follows the time stamp and the tag.
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string message = line.size() > 24 ? line.substr(24) : line;
+    std::vector<std::string> messages = LogMessagesOf(FFolder / "RaruduzUZ.log");
+    for (std::string& message : messages) {
         if (message.rfind("[", 0) == 0) message = message.substr(message.find("] ") + 2);
-        messages.push_back(message);
     }
     return messages;
 }
