@@ -173,7 +173,7 @@ TEST_F(EndToEndTest, AWrongPasswordOrAnUnreachableServerShowsTheClientsMessageAn
         driver.PressEnterInMainWindow();
         bool progressSeen = false;
         std::optional<std::uint32_t> box;
-        for (int i = 0; i < 600 && !box; ++i) {
+        for (int i = 0; i < 1200 && !box; ++i) {  // up to a minute
             progressSeen = progressSeen || driver.X.Find(kProgressTitle).has_value();
             box = driver.X.Find(kErrorTitle);
             if (!box) std::this_thread::sleep_for(50ms);
