@@ -29,8 +29,11 @@ start_demo() {
     --alias "$alias_name=$root/db/$demo_file"
   # shellcheck disable=SC1091
   source "$root/env.sh"
-  "$here/make-station-db.sh" --replace --controllers 5 --other-version 5 --events 4000 \
-    --operators 12 --cars 30 --missing 2 --unmapped 0.5 --seed 20110725 "$demo_file" >/dev/null
+  # Large enough that the run takes a few seconds, so the progress window and
+  # its cancel button can be seen and tried.
+  echo "Building the demo station database (150,000 events, a few seconds)..."
+  "$here/make-station-db.sh" --replace --controllers 8 --other-version 5 --events 150000 \
+    --operators 20 --cars 60 --missing 2 --unmapped 0.5 --seed 20110725 "$demo_file" >/dev/null
   echo "Demo station database: $FB_TEST_HOST/$FB_TEST_PORT:$alias_name"
   if [[ $FB_TEST_PORT != 3050 ]]; then
     echo "Port 3050 is taken by another program, so the demo server listens on port $FB_TEST_PORT."
