@@ -27,8 +27,7 @@ TEST(FbClientLibraryTest, MissingLibraryIsAnExceptionNamingIt) {
 class IBConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        REQUIRE_FB_SERVER();
-        server = TFbTestServer::FromEnvironment();
+        server = TFbServerSettings::FromEnvironment();
         // The client would fall back on these when no password is given.
         unsetenv("ISC_USER");
         unsetenv("ISC_PASSWORD");
@@ -50,7 +49,7 @@ protected:
     }
     // A database that exists on the server, for the password cases.
     std::string ExistingDatabase() {
-        std::string name = server.ConnectionString(TFbTestServer::UniqueFileName("conn"));
+        std::string name = server.ConnectionString(server.UniqueDatabasePath("conn"));
         TIBDatabase creator;
         creator.SetDatabaseName(name);
         creator.Params().SetValue("user_name", "SYSDBA");
@@ -70,7 +69,7 @@ protected:
         dropper.DropDatabase();
     }
 
-    TFbTestServer server;
+    TFbServerSettings server;
     TIBDatabase db;
     std::string created;
 };
@@ -100,7 +99,8 @@ TEST_F(IBConnectionTest, EmptyPasswordSendsNoPassword) {
 
 TEST_F(IBConnectionTest, MissingFileIsRefused) {
     db.Params().SetValue("password", server.password);
-    EXPECT_THAT(FailedConnect(server.ConnectionString("no-such-database.fdb")), HasSubstr("I/O error"));
+    EXPECT_THAT(FailedConnect(server.ConnectionString(server.dbDir + "/no-such-database.fdb")),
+                HasSubstr("I/O error"));
 }
 
 TEST_F(IBConnectionTest, UnreachablePortIsRefused) {

@@ -1,6 +1,11 @@
 #include "tests/support/firebird/FbServerSettings.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <random>
+#include <sstream>
 
 #include "platform/sysutils/Exception.h"
 
@@ -31,4 +36,13 @@ TFbServerSettings TFbServerSettings::FromEnvironment() {
 
 std::string TFbServerSettings::ConnectionString(const std::string& filePath) const {
     return host + "/" + port + ":" + filePath;
+}
+
+std::string TFbServerSettings::UniqueDatabasePath(std::string_view stem) const {
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    std::ostringstream path;
+    path << dbDir << '/' << stem << '-' << ::getpid() << '-' << ++counter << '-' << std::hex << random()
+         << ".fdb";
+    return path.str();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Where the private test server of scripts/test-firebird.sh listens, read
 // from FB_TEST_HOST, FB_TEST_PORT, FB_TEST_PASSWORD and FB_TEST_DBDIR.
@@ -16,4 +17,7 @@ struct TFbServerSettings {
 
     // The client's TCP/IP connection string "host/port:file" of a database file.
     std::string ConnectionString(const std::string& filePath) const;
+    // A database file in dbDir, "<stem>-<pid>-<n>-<random>.fdb", that no other
+    // test process or run uses.
+    std::string UniqueDatabasePath(std::string_view stem) const;
 };

@@ -1,11 +1,7 @@
 #include "tests/support/firebird/StationTestDatabase.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 
 #include "platform/sysutils/Exception.h"
@@ -19,15 +15,6 @@ std::string ReadSchema() {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// A name unique among test processes and runs: process id, a counter and a random part.
-std::string UniqueFileName(std::string_view stem) {
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    std::ostringstream name;
-    name << stem << '-' << ::getpid() << '-' << ++counter << '-' << std::hex << random() << ".fdb";
-    return name.str();
 }
 
 // An SQL string literal; the path is ours, but a quote in FB_TEST_DBDIR must not break the statement.
@@ -48,7 +35,7 @@ std::string WithTerminator(std::string_view statement) {
 }  // namespace
 
 TStationTestDatabase::TStationTestDatabase(TTestSchema schema, std::string_view stem)
-    : server_(TFbServerSettings::FromEnvironment()), filePath_(server_.dbDir + "/" + UniqueFileName(stem)) {
+    : server_(TFbServerSettings::FromEnvironment()), filePath_(server_.UniqueDatabasePath(stem)) {
     std::string create =
         "CREATE DATABASE " + Quoted(ConnectionString()) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n";
     TToolResult result = RunIsql(create, server_.password);
