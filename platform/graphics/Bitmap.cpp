@@ -49,6 +49,12 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this) return;
+    // A surface of the same size is overwritten in place: the progress window
+    // assigns its background on every frame.
+    if (FImage->Surface && source.FImage->Surface && FWidth == source.FWidth && FHeight == source.FHeight) {
+        CopySurface(FImage->Surface.get(), source.FImage->Surface.get());
+        return;
+    }
     SurfacePtr surface;
     if (source.FImage->Surface) {
         surface = CreateImageSurface(source.FWidth, source.FHeight);

@@ -70,6 +70,21 @@ TEST(BitmapTest, AssignCopiesSizeAndPixelsIndependently) {
     EXPECT_EQ(copy.Canvas().Pixel(3, 2), RGB(13, 22, 7));
 }
 
+TEST(BitmapTest, AssignOntoABitmapOfTheSameSizeReplacesEveryPixel) {
+    TBitmap source;
+    FillPattern(source);
+    TBitmap target;
+    target.SetSize(4, 3);
+    target.Canvas().Brush.Color = clBlack;
+    target.Canvas().FillRect(Rect(0, 0, 4, 3));
+    target.Assign(source);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(target.Canvas().Pixel(x, y), source.Canvas().Pixel(x, y)) << x << "," << y;
+    source.Canvas().FillRect(Rect(0, 0, 4, 3));
+    EXPECT_EQ(target.Canvas().Pixel(3, 2), RGB(13, 22, 7));
+}
+
 TEST(BitmapTest, ResizingKeepsTheOverlapAndWhitensTheRest) {
     TBitmap bitmap;
     FillPattern(bitmap);
