@@ -181,7 +181,7 @@ void TProgressViewer::RenderFrame() {
     });
 
     FImage->Assign(*FBackground);
-    FBarImage->SetSize(0, 0);
+    // The bar keeps its surface from frame to frame; the frame below covers every pixel.
     FBarImage->SetSize(FImage->Width() - kBarSideMargins, kBarHeight);
     TCanvas& bar = FBarImage->Canvas();
     bar.Brush = TBrush{clWhite, TBrushStyle::bsSolid};
