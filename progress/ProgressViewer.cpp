@@ -39,10 +39,7 @@ TProgressViewer::TProgressViewer(const std::string& ACaption, bool APercentMode,
       FBarImage(std::make_unique<TBitmap>()),
       FRequestedButtonVisible(AShowCancelButton),
       FButtonVisible(AShowCancelButton) {
-    RECT area;
-    GetWorkArea(area);
-    FLeft = (area.right - area.left - FWidth) / 2;
-    FTop = area.bottom - FHeight - 100;
+    PlaceWindow(FWidth, FHeight);
     SetCaption(ACaption.empty() ? " " : ACaption);
     SetString(-1, ProgressTitleText, kCentred, false, kBlack, kBold, 12, ProgressDefaultFontName);
     SetString(1000, " ", kCentred, false, kBlack, kBold, 8, "");
@@ -53,10 +50,6 @@ TProgressViewer::TProgressViewer(const std::string& ACaption, bool APercentMode,
 
 TProgressViewer::~TProgressViewer() {
     Finish();
-    FImage.reset();
-    FBackground.reset();
-    FTextImage.reset();
-    FBarImage.reset();
 }
 
 void TProgressViewer::Finish() {

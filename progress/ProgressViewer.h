@@ -157,6 +157,7 @@ private:
     void DestroyProgressWindow();
     void PumpMessages();
     void RefreshButton();
+    void ShowButtonIfVisible();
     void SetWindowSize(std::int32_t width, std::int32_t height);
     void PlaceWindow(std::int32_t width, std::int32_t height);
     void PaintImage(HWND window);

@@ -17,6 +17,14 @@ constexpr int kMinHeight = 70;
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 25;
 
+// The cancel button's corner in a window of the given size.
+int ButtonLeft(int windowWidth) {
+    return windowWidth - 120;
+}
+int ButtonTop(int windowHeight) {
+    return windowHeight - 30;
+}
+
 // Ends painting and gives the device context back on every path.
 class PaintScope {
 public:
@@ -90,12 +98,15 @@ void TProgressViewer::CreateProgressWindow() {
     ShowWindow(FWindow, SW_SHOW);
     FWindowPublished = FWindow;
     RegisterWindow(FWindow, this);
-    FButton = CreateWindowEx(0, BUTTON_CLASS, ProgressCancelButtonText.c_str(), WS_CHILD, FWidth - 120,
-                             FHeight - 30, kButtonWidth, kButtonHeight, FWindow, 0);
-    if (FButton != 0 && FButtonVisible) {
-        ShowWindow(FButton, SW_SHOW);
-        UpdateWindow(FButton);
-    }
+    FButton = CreateWindowEx(0, BUTTON_CLASS, ProgressCancelButtonText.c_str(), WS_CHILD, ButtonLeft(FWidth),
+                             ButtonTop(FHeight), kButtonWidth, kButtonHeight, FWindow, 0);
+    ShowButtonIfVisible();
+}
+
+void TProgressViewer::ShowButtonIfVisible() {
+    if (FButton == 0 || !FButtonVisible) return;
+    ShowWindow(FButton, SW_SHOW);
+    UpdateWindow(FButton);
 }
 
 void TProgressViewer::DestroyProgressWindow() {
@@ -138,12 +149,9 @@ void TProgressViewer::SetWindowSize(std::int32_t width, std::int32_t height) {
     PlaceWindow(width, height);
     if (FWindow != 0) SetWindowPos(FWindow, HWND_TOPMOST, FLeft, FTop, width, height, SWP_SHOWWINDOW);
     if (FButton != 0) {
-        SetWindowPos(FButton, HWND_TOP, FWidth - 120, FHeight - 30, kButtonWidth, kButtonHeight,
+        SetWindowPos(FButton, HWND_TOP, ButtonLeft(FWidth), ButtonTop(FHeight), kButtonWidth, kButtonHeight,
                      SWP_HIDEWINDOW);
-        if (FButtonVisible) {
-            ShowWindow(FButton, SW_SHOW);
-            UpdateWindow(FButton);
-        }
+        ShowButtonIfVisible();
     }
     FLayoutValid = false;
 }
