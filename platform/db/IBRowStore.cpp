@@ -73,7 +73,8 @@ size_t TIBRowStore::StoredSize(const std::byte* message) const noexcept {
 
 std::byte* TIBRowStore::Allocate(size_t size) {
     if (blocks_.empty() || blockUsed_ + size > BlockSize) {
-        blocks_.push_back(std::make_unique<std::byte[]>(BlockSize));
+        // Not zeroed: Append writes every byte of the rows it carves out.
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(BlockSize));
         blockUsed_ = 0;
     }
     std::byte* at = blocks_.back().get() + blockUsed_;
