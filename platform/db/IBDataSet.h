@@ -83,7 +83,6 @@ private:
     void RequireActive() const;
     bool FetchOne();
     void CloseCursor() noexcept;
-    void ReadColumns();
 
     TIBDatabase* database_ = nullptr;
     TIBTransaction* transaction_ = nullptr;
