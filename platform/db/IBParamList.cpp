@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/AnsiText.h"
+
 namespace {
 
 std::string LowerAscii(std::string_view text) {
@@ -11,16 +13,10 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 std::string TIBParamList::NameOf(std::string_view line) {
-    return LowerAscii(TrimBlanks(line.substr(0, line.find('='))));
+    return LowerAscii(Trim(line.substr(0, line.find('='))));
 }
 
 std::string TIBParamList::ValueOf(std::string_view line) {
