@@ -75,9 +75,10 @@ std::optional<std::int64_t> NextLineStart(TFileStream& log, std::int64_t stampEn
 
 void TQLXLogger::TrimByAge(std::unique_ptr<TFileStream>& File) {
     if (FKeepDays <= 0) return;
+    // The interval is tested first: most lines end here without asking the file for its size.
+    if (!(Now() - LogAgeCheckInterval / static_cast<double>(SecsPerDay) > FLastAgeCheck)) return;
     const std::int64_t size = File->Size();
     if (size <= kScanBlock) return;
-    if (!(Now() - LogAgeCheckInterval / static_cast<double>(SecsPerDay) > FLastAgeCheck)) return;
     TAgeScanEnd scanEnd(File, FLastAgeCheck);
 
     const TFormatSettings& settings = LogUseLocaleFormat ? DefaultFormatSettings() : LogFormatSettings;
