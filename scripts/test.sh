@@ -28,7 +28,10 @@ if ((${#tsan_targets[@]})); then
   cmake --build "$root/build/tsan" -j "$jobs" --target "${tsan_targets[@]}"
 fi
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+# intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 misreads some dynamic TLS
+# blocks as old glibc headers, and its leak checker then crashes at exit now and
+# then ("Tracer caught signal 11") although nothing leaked.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:second_deadlock_stack=1:halt_on_error=1"

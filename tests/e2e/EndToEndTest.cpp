@@ -153,7 +153,7 @@ TEST_F(EndToEndTest, NothingMissingAndAnEmptyEventTableFindTheDatabaseInOrder) {
         EXPECT_NE(driver.BoxText("Сообщение").find("База данных в порядке!"), std::string::npos);
         ASSERT_TRUE(driver.Answer("Сообщение", "Return"));
         EXPECT_EQ(db->Query(kRestoredRows), TTextRows{});
-        EXPECT_EQ(driver.Close(), 0);
+        EXPECT_EQ(driver.Close(), 0) << driver.Program.Output();
         EXPECT_EQ(Count(driver.Program.LogLines(), "База данных в порядке!"), 1u);
     }
 }
@@ -183,7 +183,7 @@ TEST_F(EndToEndTest, AWrongPasswordOrAnUnreachableServerShowsTheClientsMessageAn
         const std::string text = driver.BoxText(kErrorTitle);
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         ASSERT_TRUE(driver.Answer(kErrorTitle, "Return"));
-        EXPECT_EQ(driver.Close(), 0);
+        EXPECT_EQ(driver.Close(), 0) << driver.Program.Output();
         const auto log = driver.Program.LogLines();
         ASSERT_EQ(log.size(), 4u);
         EXPECT_TRUE(EndsWith(log[2], "[инф] Запущена процедура коррекции БД"));
