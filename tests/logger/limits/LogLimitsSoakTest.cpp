@@ -1,9 +1,14 @@
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LimitsTestSupport.h"
@@ -15,35 +20,67 @@ namespace {
 constexpr std::int64_t kMaxSize = 4096;
 constexpr int kMaxFiles = 4;
 constexpr auto kWriteFor = std::chrono::seconds(3);
+// Lines each writer adds once both have ended their timed phase: few enough to fit in the files
+// kept, so that the newest lines of both writers survive however the scheduler treated them.
+constexpr int kTailLines = 20;
 
 // The padding of line `seq`: its length varies so that a torn or spliced line shows.
 std::string Padding(int seq) {
     return std::string(seq % 37, 'x') + ".";
 }
 
-// Writes numbered lines as `writer` until the time is up; returns how many.
-int WriteLines(const std::string& logName, char writer, bool trimInPlace) {
+// A counter in memory shared with the writer processes.
+class SharedCounter {
+public:
+    SharedCounter()
+        : memory_(mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                       -1, 0)) {
+        if (memory_ == MAP_FAILED) throw std::runtime_error("mmap failed");
+        counter_ = new (memory_) std::atomic<int>(0);
+    }
+    ~SharedCounter() { munmap(memory_, sizeof(std::atomic<int>)); }
+    SharedCounter(const SharedCounter&) = delete;
+    SharedCounter& operator=(const SharedCounter&) = delete;
+    std::atomic<int>& operator*() const { return *counter_; }
+
+private:
+    void* memory_;
+    std::atomic<int>* counter_ = nullptr;
+};
+
+// Writes numbered lines as `writer` until the time is up, waits (a minute at most) until
+// `writers` writers got that far, then writes kTailLines more; returns how many in all.
+int WriteLines(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded,
+               int writers) {
     TQLXLogger logger(logName);
     logger.FMaxSize = kMaxSize;
     logger.FTrimInPlace = trimInPlace;
     logger.FMaxFiles = kMaxFiles;
     logger.FShowKindTag = false;
-    const auto deadline = std::chrono::steady_clock::now() + kWriteFor;
     int seq = 0;
-    for (; std::chrono::steady_clock::now() < deadline; ++seq) {
+    const auto writeLine = [&] {
         logger.Log(std::string("W") + writer + " " + std::to_string(seq) + " " + Padding(seq), lkPlain);
-    }
+        ++seq;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kWriteFor;
+    while (std::chrono::steady_clock::now() < deadline) writeLine();
+    ++timedPhasesEnded;
+    const auto waitLimit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (timedPhasesEnded < writers && std::chrono::steady_clock::now() < waitLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < kTailLines; ++i) writeLine();
     return seq;
 }
 
 // Runs WriteLines in a child process; Join() gives the number of lines it wrote, or -1.
 class WriterProcess {
 public:
-    WriterProcess(const std::string& logName, char writer, bool trimInPlace) {
+    WriterProcess(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded,
+                  int writers) {
         if (pipe(pipe_) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            const int count = WriteLines(logName, writer, trimInPlace);
+            const int count = WriteLines(logName, writer, trimInPlace, timedPhasesEnded, writers);
             _exit(write(pipe_[1], &count, sizeof count) == sizeof count ? 0 : 1);
         }
     }
@@ -116,8 +153,9 @@ protected:
         EXPECT_TRUE(reports.empty()) << reports.substr(0, 1000);
     }
     std::map<char, int> RunTwoWriters(const std::string& logName, bool trimInPlace) {
-        WriterProcess a(logName, 'A', trimInPlace);
-        WriterProcess b(logName, 'B', trimInPlace);
+        SharedCounter timedPhasesEnded;
+        WriterProcess a(logName, 'A', trimInPlace, *timedPhasesEnded, 2);
+        WriterProcess b(logName, 'B', trimInPlace, *timedPhasesEnded, 2);
         return {{'A', a.Join()}, {'B', b.Join()}};
     }
 };
