@@ -23,6 +23,7 @@ constexpr auto kWriteFor = std::chrono::seconds(3);
 // Lines each writer adds once both have ended their timed phase: few enough to fit in the files
 // kept, so that the newest lines of both writers survive however the scheduler treated them.
 constexpr int kTailLines = 20;
+constexpr int kWriters = 2;
 
 // The padding of line `seq`: its length varies so that a torn or spliced line shows.
 std::string Padding(int seq) {
@@ -49,9 +50,8 @@ private:
 };
 
 // Writes numbered lines as `writer` until the time is up, waits (a minute at most) until
-// `writers` writers got that far, then writes kTailLines more; returns how many in all.
-int WriteLines(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded,
-               int writers) {
+// every writer got that far, then writes kTailLines more; returns how many in all.
+int WriteLines(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded) {
     TQLXLogger logger(logName);
     logger.FMaxSize = kMaxSize;
     logger.FTrimInPlace = trimInPlace;
@@ -66,7 +66,7 @@ int WriteLines(const std::string& logName, char writer, bool trimInPlace, std::a
     while (std::chrono::steady_clock::now() < deadline) writeLine();
     ++timedPhasesEnded;
     const auto waitLimit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (timedPhasesEnded < writers && std::chrono::steady_clock::now() < waitLimit)
+    while (timedPhasesEnded < kWriters && std::chrono::steady_clock::now() < waitLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int i = 0; i < kTailLines; ++i) writeLine();
     return seq;
@@ -75,12 +75,11 @@ int WriteLines(const std::string& logName, char writer, bool trimInPlace, std::a
 // Runs WriteLines in a child process; Join() gives the number of lines it wrote, or -1.
 class WriterProcess {
 public:
-    WriterProcess(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded,
-                  int writers) {
+    WriterProcess(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded) {
         if (pipe(pipe_) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            const int count = WriteLines(logName, writer, trimInPlace, timedPhasesEnded, writers);
+            const int count = WriteLines(logName, writer, trimInPlace, timedPhasesEnded);
             _exit(write(pipe_[1], &count, sizeof count) == sizeof count ? 0 : 1);
         }
     }
@@ -154,8 +153,8 @@ protected:
     }
     std::map<char, int> RunTwoWriters(const std::string& logName, bool trimInPlace) {
         SharedCounter timedPhasesEnded;
-        WriterProcess a(logName, 'A', trimInPlace, *timedPhasesEnded, 2);
-        WriterProcess b(logName, 'B', trimInPlace, *timedPhasesEnded, 2);
+        WriterProcess a(logName, 'A', trimInPlace, *timedPhasesEnded);
+        WriterProcess b(logName, 'B', trimInPlace, *timedPhasesEnded);
         return {{'A', a.Join()}, {'B', b.Join()}};
     }
 };
