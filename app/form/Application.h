@@ -5,7 +5,8 @@
 class TMessageBoxes;
 
 // The application object: its default exception handler shows a failure that leaves any event
-// handler in the error box, and the program goes on.
+// handler in the error box, and the program goes on. Every native window it creates reads
+// correctly from the screen (see ScreenColormap.h).
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
