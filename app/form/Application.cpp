@@ -1,6 +1,7 @@
 #include "app/form/Application.h"
 
 #include <QPlatformSurfaceEvent>
+#include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <exception>
@@ -24,6 +25,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     // Every window of the program, boxes and dialogs included, is set up here once, before
     // it is first shown.
     if (IsNewNativeWindow(receiver, event)) UseDefaultColormap(*static_cast<QWindow*>(receiver));
+    if (event->type() == QEvent::Show && receiver->isWidgetType() &&
+        static_cast<QWidget*>(receiver)->isWindow())
+        FGrabs.WindowShown(*static_cast<QWidget*>(receiver));
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {

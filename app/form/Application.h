@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "app/form/WindowGrabs.h"
+
 class TMessageBoxes;
 
 // The application object: its default exception handler shows a failure that leaves any event
@@ -18,4 +20,5 @@ public:
 
 private:
     TMessageBoxes* FBoxes = nullptr;
+    TWindowGrabs FGrabs;
 };

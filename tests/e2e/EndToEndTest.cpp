@@ -59,18 +59,24 @@ TEST_F(EndToEndTest, MissingDispensingsAreRestoredOnOkAndASecondRunFindsNothing)
     TStationTestDatabase db;
     db.Execute(std::string(kStation) + NumberingCase());
     StartOn(db);
-    P.Screenshot(P.Main, "main-window");
+    EXPECT_EQ(P.ShownOnScreen(P.Main, kMainTitle, "main-window"), "");
     P.PressEnterInMainWindow();
 
     const std::string question = P.BoxText("Внимание!");
     EXPECT_NE(question.find("Будет вставлено 8 записей в таблицу отливов."), std::string::npos) << question;
-    if (auto box = P.X.Find("Внимание!")) P.Screenshot(*box, "confirmation-box");
+    const auto box = P.X.Find("Внимание!");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(P.ShownOnScreen(*box, "Внимание!", "confirmation-box"), "");
     ASSERT_TRUE(P.Answer("Внимание!", "Return"));
     ASSERT_TRUE(WaitForLog("Данные сохранены в базе данных"));
     EXPECT_EQ(db.Query(kRestoredRows), kNumbered);
+    EXPECT_EQ(P.ShownOnScreen(P.Main, kMainTitle, "main-window-after-run"), "");
 
     P.PressEnterInMainWindow();
     EXPECT_NE(P.BoxText("Сообщение").find("База данных в порядке!"), std::string::npos);
+    const auto message = P.X.Find("Сообщение");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(P.ShownOnScreen(*message, "Сообщение", "message-box"), "");
     ASSERT_TRUE(P.Answer("Сообщение", "Return"));
     EXPECT_EQ(db.Query(kRestoredRows), kNumbered);
 
@@ -107,7 +113,7 @@ TEST_F(EndToEndTest, EscInTheProgressWindowCancelsAndQueuedInputStartsNoSecondRu
     ASSERT_TRUE(progress);
     // The scan is under way once the first restored row is logged.
     ASSERT_TRUE(WaitForLog("Запись добавлена: "));
-    P.Screenshot(*progress, "progress-window");
+    EXPECT_EQ(P.PaintedOnScreen(*progress, "progress-window"), "");
     // Enter twice in the busy main window: it must not start another run afterwards.
     P.PressKey(P.Main, "Return");
     P.PressKey(P.Main, "Return");
@@ -116,6 +122,9 @@ TEST_F(EndToEndTest, EscInTheProgressWindowCancelsAndQueuedInputStartsNoSecondRu
     const std::string error = P.BoxText(kErrorTitle);
     EXPECT_NE(error.find("Прервано пользователем!\n"), std::string::npos) << error;
     EXPECT_FALSE(P.X.Find(kProgressTitle));
+    const auto errorBox = P.X.Find(kErrorTitle);
+    ASSERT_TRUE(errorBox);
+    EXPECT_EQ(P.ShownOnScreen(*errorBox, kErrorTitle, "cancelled-run-error-box"), "");
     ASSERT_TRUE(P.Answer(kErrorTitle, "Return"));
     EXPECT_TRUE(db.Query(kRestoredRows).empty());
     // A second run would log its start before the close request queued behind it is handled.
@@ -167,6 +176,7 @@ TEST_F(EndToEndTest, AWrongPasswordOrAnUnreachableServerShowsTheClientsMessageAn
         {"1", db.Password(), "connect"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         TProgramDriver driver;
         driver.Start();
         driver.Fill(db.FilePath(), db.Host(), c.port, c.password);
@@ -182,6 +192,7 @@ TEST_F(EndToEndTest, AWrongPasswordOrAnUnreachableServerShowsTheClientsMessageAn
         EXPECT_FALSE(progressSeen);
         const std::string text = driver.BoxText(kErrorTitle);
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_EQ(driver.ShownOnScreen(*box, kErrorTitle, "connection-error-box-" + c.message), "");
         ASSERT_TRUE(driver.Answer(kErrorTitle, "Return"));
         EXPECT_EQ(driver.Close(), 0) << driver.Program.Output();
         const auto log = driver.Program.LogLines();

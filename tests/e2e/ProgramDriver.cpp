@@ -4,7 +4,23 @@
 #include <stdexcept>
 #include <thread>
 
-TProgramDriver::TProgramDriver() : Program(RARUDUZ_EXECUTABLE) {}
+namespace {
+
+// A picture a window drew by itself is on the screen when nearly all its pixels are, and when
+// it is more than a fill of one colour.
+constexpr double kSameShare = 0.95;
+constexpr std::size_t kFewestColours = 8;
+
+std::filesystem::path GrabFolder(const TProgramUnderTest& program) {
+    return program.Folder() / "grabs";
+}
+
+}  // namespace
+
+TProgramDriver::TProgramDriver() : Program(RARUDUZ_EXECUTABLE) {
+    std::filesystem::create_directory(GrabFolder(Program));
+    Program.SetEnvironment("RARUDUZ_GRAB_FOLDER", GrabFolder(Program).string());
+}
 
 void TProgramDriver::Start() {
     Program.Start();
@@ -61,10 +77,67 @@ bool TProgramDriver::Answer(const std::string& title, const char* key) {
     return X.WaitGone(title, 30s);
 }
 
-void TProgramDriver::Screenshot(std::uint32_t window, const std::string& name) {
+std::filesystem::path TProgramDriver::NewestGrab(const std::string& title) const {
+    std::filesystem::path newest;
+    for (const auto& entry : std::filesystem::directory_iterator(GrabFolder(Program))) {
+        const std::string name = entry.path().filename().string();
+        // "<sequence>-<title>.png": the sequence numbers have one width, so names sort by age.
+        if (name.size() > 4 && name.find('-') != std::string::npos &&
+            name.substr(name.find('-') + 1) == title + ".png" && entry.path() > newest)
+            newest = entry.path();
+    }
+    return newest;
+}
+
+TRgbImage TProgramDriver::ScreenPart(std::uint32_t window) {
+    const auto place = X.Geometry(window);
+    if (!place) return {};
+    return CaptureScreen(Program.Folder()).Crop(place->X, place->Y, place->Width, place->Height);
+}
+
+void TProgramDriver::SaveArtifact(const TRgbImage& picture, const std::string& name) const {
     const char* folder = std::getenv("ARTIFACTS_DIR");
-    if (!folder || !*folder) return;
-    RunCommand({"import", "-window", std::to_string(window), std::string(folder) + "/" + name + ".png"});
+    if (folder && *folder && !picture.Empty())
+        WritePng(picture, std::filesystem::path(folder) / (name + ".png"));
+}
+
+std::string TProgramDriver::ShownOnScreen(std::uint32_t window, const std::string& title,
+                                          const std::string& artifact) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    TRgbImage drawn, seen;
+    double same = 0;
+    do {
+        if (drawn.Empty()) {
+            if (const auto grab = NewestGrab(title); !grab.empty()) drawn = ReadPicture(grab);
+        }
+        seen = ScreenPart(window);
+        same = Likeness(seen, drawn);
+        if (same >= kSameShare && seen.DistinctColours() >= kFewestColours) {
+            SaveArtifact(seen, artifact);
+            return {};
+        }
+        std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    SaveArtifact(seen, artifact + "-not-as-drawn");
+    return "the screen shows \"" + title + "\" unlike its own picture: " + std::to_string(seen.Width) + "x" +
+           std::to_string(seen.Height) + " on the screen against " + std::to_string(drawn.Width) + "x" +
+           std::to_string(drawn.Height) + " drawn, " + std::to_string(same * 100) + " % alike, " +
+           std::to_string(seen.DistinctColours()) + " colours on the screen";
+}
+
+std::string TProgramDriver::PaintedOnScreen(std::uint32_t window, const std::string& artifact) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    TRgbImage seen;
+    do {
+        seen = ScreenPart(window);
+        if (seen.DistinctColours() >= kFewestColours) {
+            SaveArtifact(seen, artifact);
+            return {};
+        }
+        std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    SaveArtifact(seen, artifact + "-unpainted");
+    return "the screen shows " + std::to_string(seen.DistinctColours()) + " colours where the window is";
 }
 
 int TProgramDriver::Close() {

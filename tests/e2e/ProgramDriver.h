@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/ProgramUnderTest.h"
+#include "tests/e2e/ScreenImage.h"
 #include "tests/e2e/XWindows.h"
 
 using namespace std::chrono_literals;
@@ -32,8 +33,12 @@ public:
     std::string BoxText(const std::string& title, std::chrono::milliseconds timeout = 60s);
     // Answers the box of that title with a key and waits until it is gone.
     bool Answer(const std::string& title, const char* key);
-    // Saves a picture of the window into $ARTIFACTS_DIR, when set.
-    void Screenshot(std::uint32_t window, const std::string& name);
+    // Waits until the screen shows `window` as the program drew it (the window titled `title`
+    // saves its own picture); empty then, else what the screen showed. The part of the screen
+    // is saved into $ARTIFACTS_DIR as `artifact`.png.
+    std::string ShownOnScreen(std::uint32_t window, const std::string& title, const std::string& artifact);
+    // Waits until the screen shows more than a uniform fill where `window` is; empty then.
+    std::string PaintedOnScreen(std::uint32_t window, const std::string& artifact);
     // Closes the main window and returns the program's exit status.
     int Close();
 
@@ -43,4 +48,7 @@ public:
 
 private:
     void TypeInto(int x, int y, const std::string& text);
+    std::filesystem::path NewestGrab(const std::string& title) const;
+    TRgbImage ScreenPart(std::uint32_t window);
+    void SaveArtifact(const TRgbImage& picture, const std::string& name) const;
 };

@@ -68,8 +68,13 @@ void TProgramUnderTest::WriteSettings(const std::string& text) {
     std::ofstream(FFolder / "RaruduzUZ.ini", std::ios::binary) << text;
 }
 
+void TProgramUnderTest::SetEnvironment(const std::string& name, const std::string& value) {
+    FEnvironment.push_back(name + "=" + value);
+}
+
 void TProgramUnderTest::Start() {
-    FPid = Spawn({(FFolder / "RaruduzUZ").string()}, (FFolder / "output.txt").string());
+    StartOnDisplay(std::getenv("DISPLAY") ? std::optional<std::string>(std::getenv("DISPLAY"))
+                                          : std::nullopt);
 }
 
 void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display) {
@@ -78,6 +83,7 @@ void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display
         if (std::string_view(*variable).rfind("DISPLAY=", 0) != 0) variables.emplace_back(*variable);
     }
     if (display) variables.push_back("DISPLAY=" + *display);
+    variables.insert(variables.end(), FEnvironment.begin(), FEnvironment.end());
     std::vector<char*> environment;
     for (auto& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
@@ -110,6 +116,10 @@ std::vector<std::string> TProgramUnderTest::LogLines() const {
         lines.push_back(text.substr(start, end - start));
     }
     return lines;
+}
+
+pid_t StartCommand(const std::vector<std::string>& arguments) {
+    return Spawn(arguments, "/dev/null");
 }
 
 bool RunCommand(std::initializer_list<std::string> arguments) {

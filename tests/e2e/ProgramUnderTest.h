@@ -24,6 +24,8 @@ public:
     // Writes the installation's settings file beside the program.
     void WriteSettings(const std::string& text);
 
+    // Sets an environment variable for the program's next start.
+    void SetEnvironment(const std::string& name, const std::string& value);
     // Starts the program; its output goes to "output.txt" in its folder.
     void Start();
     // Starts it with DISPLAY set to `display`, or without DISPLAY when there is none.
@@ -38,8 +40,11 @@ public:
 
 private:
     std::filesystem::path FFolder;
+    std::vector<std::string> FEnvironment;
     pid_t FPid = -1;
 };
 
 // Runs a command (no shell) and waits for it; true when it exits with 0.
 bool RunCommand(std::initializer_list<std::string> arguments);
+// Starts a command (no shell) with its output thrown away; its pid.
+pid_t StartCommand(const std::vector<std::string>& arguments);

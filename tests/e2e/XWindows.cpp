@@ -66,11 +66,21 @@ bool TXWindows::Viewable(std::uint32_t window) {
 }
 
 std::optional<std::uint32_t> TXWindows::Find(const std::string& title) {
-    auto tree = Own(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, FRoot), nullptr));
+    return FindBelow(FRoot, title, 0);
+}
+
+std::optional<std::uint32_t> TXWindows::FindBelow(std::uint32_t parent, const std::string& title, int depth) {
+    // A window manager puts each top-level window into a frame of its own, a few levels down.
+    constexpr int kFrameDepth = 3;
+    auto tree = Own(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, parent), nullptr));
     if (!tree) return std::nullopt;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        if (Viewable(children[i]) && Title(children[i]) == title) return children[i];
+        if (!Viewable(children[i])) continue;
+        if (Title(children[i]) == title) return children[i];
+        if (depth < kFrameDepth) {
+            if (auto found = FindBelow(children[i], title, depth + 1)) return found;
+        }
     }
     return std::nullopt;
 }
@@ -91,6 +101,26 @@ bool TXWindows::WaitGone(const std::string& title, std::chrono::milliseconds tim
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+std::optional<TScreenRect> TXWindows::Geometry(std::uint32_t window) {
+    auto geometry = Own(xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, window), nullptr));
+    auto origin = Own(xcb_translate_coordinates_reply(
+        FConnection, xcb_translate_coordinates(FConnection, window, FRoot, 0, 0), nullptr));
+    if (!geometry || !origin) return std::nullopt;
+    return TScreenRect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+}
+
+bool TXWindows::HasWindowManager() {
+    auto reply = Own(xcb_get_property_reply(
+        FConnection,
+        xcb_get_property(FConnection, 0, FRoot, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4) return false;
+    // The property outlives a window manager that ended; its window does not.
+    const auto check = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    return Own(xcb_get_window_attributes_reply(FConnection, xcb_get_window_attributes(FConnection, check),
+                                               nullptr)) != nullptr;
 }
 
 void TXWindows::RequestClose(std::uint32_t window) {

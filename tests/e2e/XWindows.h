@@ -8,6 +8,11 @@
 
 struct xcb_connection_t;
 
+// A window's place on the screen: its inside, without a window manager's frame.
+struct TScreenRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 // The top-level windows of the test's X display, seen from outside as a person sees them.
 class TXWindows {
 public:
@@ -23,12 +28,17 @@ public:
     std::optional<std::uint32_t> WaitFor(const std::string& title, std::chrono::milliseconds timeout);
     // Waits until no such window is shown; false when one still is after `timeout`.
     bool WaitGone(const std::string& title, std::chrono::milliseconds timeout);
+    // Where `window` is on the screen now; nothing when it is gone.
+    std::optional<TScreenRect> Geometry(std::uint32_t window);
+    // Whether a window manager runs on the display.
+    bool HasWindowManager();
     // Asks the window to close, as the close box of a window manager does.
     void RequestClose(std::uint32_t window);
     // The text on the clipboard (empty when there is none within a second).
     std::string ClipboardText();
 
 private:
+    std::optional<std::uint32_t> FindBelow(std::uint32_t parent, const std::string& title, int depth);
     std::uint32_t Atom(const char* name);
     std::string Title(std::uint32_t window);
     bool Viewable(std::uint32_t window);
