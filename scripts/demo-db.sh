@@ -26,7 +26,7 @@ start_demo() {
     args=(--port "$port")
   fi
   FB_SERVER_PASSWORD=plumbfrog "$here/firebird-server.sh" start "$root" "${args[@]}" \
-    --alias "$alias_name=$root/db/$demo_file"
+    --alias "$alias_name=$("$here/firebird-server.sh" dbdir "$root")/$demo_file"
   # shellcheck disable=SC1091
   source "$root/env.sh"
   # Large enough that the run takes a few seconds, so the progress window and
