@@ -69,6 +69,8 @@ public:
 
     // The log's lines in UTF-8, without time stamps.
     std::vector<std::string> LogMessages() const;
+    // The folder of the log, which stands for the program's folder; the log is made at the first line.
+    const std::filesystem::path& Folder() const { return FFolder; }
 
     TStationTestDatabase Db;
     TStationComponents Components;
