@@ -32,8 +32,9 @@ std::string ClassName(const std::exception& failure) {
 std::unique_ptr<TFileStream> OpenLogFile(const std::string& FileName, TLogOpenMode Mode,
                                          std::int32_t Timeout) {
     if (Timeout < 0) Timeout = LogOpenTimeout;
-    // A symbolic link planted under a log's name (the errors log lives in a folder anyone can write)
-    // is refused, so that no line is appended to, and no trim cuts, the file it points to.
+    // The name is a link's target already where the link may be followed (SetFileName); a link
+    // under it now was refused then or planted since (the errors log lives in a folder anyone can
+    // write), so it is refused: no line is appended to, and no trim cuts, the file it points to.
     const std::uint16_t mode = Mode == TLogOpenMode::Create ? fmCreate | fmShareExclusive | fmNoFollow
                                                             : fmOpenReadWrite | fmShareDenyNone | fmNoFollow;
     // A monotonic clock: a change of the wall clock must not stretch or cut the wait.

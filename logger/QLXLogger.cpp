@@ -1,5 +1,6 @@
 #include "logger/QLXLogger.h"
 
+#include "platform/files/FileLinks.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"
 #include "platform/text/AnsiText.h"
@@ -42,7 +43,10 @@ TQLXLogger::~TQLXLogger() {
 void TQLXLogger::SetFileName(const std::string& FileName) {
     std::lock_guard lock(*FFileLock);
     if (FileName.empty()) return;
-    std::string resolved = HasFolderPart(FileName) ? FileName : ProgramFolder() + FileName;
+    // A log reached through a symbolic link is the link's target from here on, so that rotation,
+    // trims and the mutex work on the file itself. A link that may not be followed stays the
+    // name, and every open of the log refuses it.
+    std::string resolved = FollowSafeLinks(HasFolderPart(FileName) ? FileName : ProgramFolder() + FileName);
     // With the mutex on but none open, the same name again retries opening it.
     if ((FMutex || !FUseMutex) && AnsiLowerCase(resolved) == AnsiLowerCase(FFileName)) return;
     FMutex.reset();

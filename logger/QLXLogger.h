@@ -95,6 +95,8 @@ public:
     TQLXLogger& operator=(const TQLXLogger&) = delete;
 
     // Sets the log file; an empty name changes nothing, a bare name is taken in the program's folder.
+    // A name that is a symbolic link is replaced by its target when the link may be followed safely
+    // (FollowSafeLinks); otherwise the link is kept as the name and refused at every write.
     // Opens the named mutex when FUseMutex is on. Throws Exception when LogMutexRequired is on and no
     // mutex can be had (the new name is kept).
     void SetFileName(const std::string& FileName);

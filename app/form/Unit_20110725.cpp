@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 #include "app/form/FilenameEdit.h"
+#include "app/form/ScreenCentring.h"
 #include "app/framework/MessageBoxes.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
@@ -66,10 +66,7 @@ void TForm1::CreateWindowFrame() {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(537, 199);
     setFont(TahomaFont(11, false));
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    new TScreenCentring(this);
 }
 
 void TForm1::CreateComponents(const std::string& defaultPassword) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <optional>
+#include <utility>
 
 #include "platform/db/IBDataSet.h"
 #include "platform/db/IBTransaction.h"
@@ -67,9 +69,8 @@ TIBDatabase::~TIBDatabase() {
     try {
         Close();
     } catch (...) {
-        // The server is gone or refused; the client frees the attachment on release.
+        // The server is gone or refused; Close released the attachment all the same.
     }
-    if (attachment_) attachment_->release();
     for (TIBDataSet* dataSet : std::vector(dataSets_)) dataSet->SetDatabase(nullptr);
     for (TIBTransaction* transaction : std::vector(transactions_)) transaction->SetDefaultDatabase(nullptr);
 }
@@ -107,16 +108,39 @@ void TIBDatabase::AwaitServer() const {
 
 void TIBDatabase::EndComponents() {
     for (TIBDataSet* dataSet : dataSets_) dataSet->Unprepare();
-    for (TIBTransaction* transaction : transactions_)
-        if (transaction->InTransaction()) transaction->Rollback();
+    // Every open transaction ends, even after the server failed to end one; the first failure
+    // is the one reported.
+    std::exception_ptr failure;
+    for (TIBTransaction* transaction : transactions_) {
+        if (!transaction->InTransaction()) continue;
+        try {
+            transaction->Rollback();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TIBDatabase::Close() {
     if (!Connected()) return;
-    EndComponents();
-    TIBStatus status;
-    attachment_->detach(&status);  // releases the attachment on success
-    attachment_ = nullptr;
+    std::exception_ptr failure;
+    try {
+        EndComponents();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Closed whatever the server answers: a connection it can no longer end is dead, and the
+    // next Open must connect afresh with the settings of that moment instead of reusing it.
+    Firebird::IAttachment* attachment = std::exchange(attachment_, nullptr);
+    try {
+        TIBStatus status;
+        attachment->detach(&status);  // releases the attachment on success
+    } catch (...) {
+        attachment->release();
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TIBDatabase::DropDatabase() {

@@ -50,7 +50,8 @@ public:
     // text when the host does not answer within ConnectTimeout()).
     void Open();
     // Closes the data sets, rolls back open transactions and disconnects.
-    // Does nothing when not connected.
+    // Does nothing when not connected. Throws the first failure of the server,
+    // but every handle is released and the database is closed all the same.
     void Close();
     bool Connected() const noexcept { return attachment_ != nullptr; }
     // Creates the database file named by the connection string and stays

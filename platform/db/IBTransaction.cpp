@@ -1,5 +1,7 @@
 #include "platform/db/IBTransaction.h"
 
+#include <utility>
+
 #include "platform/db/IBDatabase.h"
 #include "platform/db/detail/FbApi.h"
 #include "platform/sysutils/Exception.h"
@@ -41,7 +43,6 @@ TIBTransaction::~TIBTransaction() {
         } catch (...) {
             // The connection is gone; the server rolls the transaction back itself.
         }
-        if (transaction_) transaction_->release();
     }
     if (database_) database_->RemoveTransaction(this);
 }
@@ -67,15 +68,25 @@ void TIBTransaction::StartTransaction() {
 }
 
 void TIBTransaction::Commit() {
+    // A refused commit keeps the transaction, so that its owner can report and roll it back.
     TIBStatus status;
     Handle()->commit(&status);  // releases the transaction on success
     transaction_ = nullptr;
 }
 
 void TIBTransaction::Rollback() {
-    TIBStatus status;
-    Handle()->rollback(&status);  // releases the transaction on success
-    transaction_ = nullptr;
+    // The transaction ends here whatever the server answers: one the server cannot roll back
+    // (a connection dropped or shut down) dies with its connection, and a handle kept for it
+    // would leave the next start on a dead connection.
+    Firebird::ITransaction* transaction = std::exchange(transaction_, nullptr);
+    if (!transaction) throw Exception("Транзакция не запущена");
+    try {
+        TIBStatus status;
+        transaction->rollback(&status);  // releases the transaction on success
+    } catch (...) {
+        transaction->release();
+        throw;
+    }
 }
 
 void TIBTransaction::SetActive(bool active) {

@@ -31,8 +31,11 @@ public:
     // Starts the transaction; throws when one is already open, when the
     // database is not connected or the server refuses (EIBError).
     void StartTransaction();
-    // End the open transaction; throw when none is open or the server refuses.
+    // Commits; throws when none is open or the server refuses, and then the
+    // transaction stays open for a rollback.
     void Commit();
+    // Rolls back; throws when none is open or the server fails, but the
+    // transaction is ended (its handle released) either way.
     void Rollback();
     bool InTransaction() const noexcept { return transaction_ != nullptr; }
 

@@ -17,7 +17,9 @@ public:
     }
     void SetPosition(double percent) override { FRecord.Positions.push_back(percent); }
     void CheckCancel() override {
-        if (++FRecord.Checks == FRecord.CancelAtCheck) FCancelled = true;
+        ++FRecord.Checks;
+        if (FRecord.Checks == FRecord.ActAtCheck && FRecord.Act) FRecord.Act();
+        if (FRecord.Checks == FRecord.CancelAtCheck) FCancelled = true;
         if (FCancelled) throw EProgressCancelByUser("Прервано пользователем!");
     }
     void Finish() override { FRecord.Finished = true; }
@@ -32,14 +34,18 @@ private:
 TModalResult TScriptedBoxes::MessageBox(const std::string& text, const std::string& caption,
                                         TMsgButtons buttons, TMsgIcon) {
     Shown.push_back({text, caption, buttons});
-    return buttons == TMsgButtons::Ok ? TModalResult::Ok : Answer;
+    if (buttons == TMsgButtons::Ok) return TModalResult::Ok;
+    if (WhileAsking) WhileAsking();
+    return Answer;
 }
 
 TViewerFactory RecordingViewers(TViewerRecord& record) {
     return [&record](const std::string&) { return std::make_unique<TRecordingViewer>(record); };
 }
 
-TRunHarness::TRunHarness() : Db(TTestSchema::Station, "run") {
+TRunHarness::TRunHarness() : TRunHarness(TFbServerSettings::FromEnvironment()) {}
+
+TRunHarness::TRunHarness(const TFbServerSettings& server) : Db(server, TTestSchema::Station, "run") {
     static TQLXLoggerUnit loggerUnit;
     FFolder =
         std::filesystem::temp_directory_path() / ("raruduz-run-" + std::to_string(getpid()) + "-" +
@@ -59,8 +65,25 @@ void TRunHarness::Run() {
 }
 
 void TRunHarness::Run(const std::string& password) {
+    TRunInputs inputs = InputsOf(Db);
+    inputs.Password = password;
+    Run(inputs);
+}
+
+TRunInputs TRunHarness::InputsOf(const TStationTestDatabase& database) {
+    return {database.FilePath(), database.Host(), database.Port(), database.Password()};
+}
+
+void TRunHarness::Click(const TRunInputs& inputs) {
+    try {
+        Run(inputs);
+    } catch (const std::exception& failure) {
+        Boxes.ShowException(failure);
+    }
+}
+
+void TRunHarness::Run(const TRunInputs& inputs) {
     TRestorationRun run(Components, Boxes, *FLog, RecordingViewers(Viewer));
-    const TRunInputs inputs{Db.FilePath(), Db.Host(), Db.Port(), password};
     try {
         run.Execute(inputs);
     } catch (...) {

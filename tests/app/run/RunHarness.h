@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,17 +25,22 @@ public:
                             TMsgIcon icon) override;
 
     TModalResult Answer = TModalResult::Ok;
+    // What happens in the world while a box with OK and Cancel waits for the answer.
+    std::function<void()> WhileAsking;
     std::vector<TShown> Shown;
 
 protected:
     std::string ApplicationTitle() const override { return "Raruduzuz"; }
 };
 
-// What the run showed in its viewer; the viewer is cancelled by the user at a chosen row.
+// What the run showed in its viewer; the viewer is cancelled by the user at a chosen row, and
+// the test may do something to the world at a chosen row.
 struct TViewerRecord {
     std::vector<std::pair<std::int32_t, std::string>> Lines;  // every SetString, in order
     std::vector<double> Positions;
     int CancelAtCheck = 0;  // the CheckCancel call (from 1) that meets a cancel; 0: never
+    int ActAtCheck = 0;     // the CheckCancel call (from 1) that calls Act first; 0: never
+    std::function<void()> Act;
     int Checks = 0;
     bool Created = false;
     bool Finished = false;
@@ -48,14 +54,23 @@ TViewerFactory RecordingViewers(TViewerRecord& record);
 class TRunHarness {
 public:
     TRunHarness();
+    // The same with the database on another server than the shared one.
+    explicit TRunHarness(const TFbServerSettings& server);
     ~TRunHarness();
 
     // Runs once with the database's inputs (or `password` instead of the right one).
     void Run();
     void Run(const std::string& password);
+    void Run(const TRunInputs& inputs);
+    // Runs once as the run button does: a failure that ends the run goes to the error box.
+    void Click(const TRunInputs& inputs);
+    // The inputs that reach `database`.
+    static TRunInputs InputsOf(const TStationTestDatabase& database);
 
     // The log's lines in UTF-8, without time stamps.
     std::vector<std::string> LogMessages() const;
+    // The folder of the log, which stands for the program's folder; the log is made at the first line.
+    const std::filesystem::path& Folder() const { return FFolder; }
 
     TStationTestDatabase Db;
     TStationComponents Components;

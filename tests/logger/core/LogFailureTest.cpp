@@ -100,8 +100,10 @@ TEST_F(LogFailureTest, LinkPlantedAsALogIsNeitherWrittenThroughNorCreatedAndTheF
         {"dangling.log", InFolder("nowhere.log"), "fmCreate", fmCreate, "EFCreateError"}};
     for (const auto& c : cases) {
         const std::string file = InFolder(c.link);
-        ASSERT_EQ(symlink(c.target.c_str(), file.c_str()), 0);
+        // Planted once the logger has its name: a link there before is judged when the name is
+        // set (LogLinkTest); one that comes later is never followed.
         TQLXLogger logger(file);
+        ASSERT_EQ(symlink(c.target.c_str(), file.c_str()), 0);
         EXPECT_NO_THROW(logger.Log("line", lkInfo));
         const auto reports = SplitCrLf(ReadBytes(ErrorsLog()));
         ASSERT_FALSE(reports.empty());

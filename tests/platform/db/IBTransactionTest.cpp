@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FbTestServer.h"
 #include "platform/db/IBError.h"
+#include "tests/support/firebird/FirebirdTool.h"
 
 using ::testing::HasSubstr;
 
@@ -23,6 +26,14 @@ protected:
         ds.SetTransaction(&transaction);
         ds.SetSelectSQL(sql);
         ds.ExecSQL();
+    }
+    // Drops every attachment to the database but the dropping one, as an administrator would.
+    void DropOtherAttachments() {
+        const TToolResult drop = RunIsql("CONNECT '" + db.DatabaseName() +
+                                             "';\nDELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                             "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0;\nCOMMIT;\n",
+                                         server.password);
+        ASSERT_EQ(drop.exitCode, 0) << drop.output;
     }
     // The number of rows of T as a fresh transaction sees them.
     int CommittedRows() {
@@ -110,6 +121,62 @@ TEST_F(IBTransactionTest, DisconnectRollsBackAnOpenTransaction) {
     db.Close();
     EXPECT_FALSE(tr.InTransaction());
     db.Open();
+    EXPECT_EQ(CommittedRows(), 1);
+}
+
+// Each way of ending a connection that the server dropped leaves the components closed, so that
+// the next Open connects afresh: the server refuses the first calls after the drop, and a failed
+// commit keeps its transaction for the rollback.
+TEST_F(IBTransactionTest, ADroppedConnectionEndsWhateverTheServerAnswers) {
+    const auto quietly = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const EIBError&) {
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ways[] = {
+        {"close", [&] { quietly([&] { db.Close(); }); }},
+        {"rollback, close",
+         [&] {
+             quietly([&] { tr.Rollback(); });
+             EXPECT_FALSE(tr.InTransaction());
+             quietly([&] { db.Close(); });
+         }},
+        {"commit, rollback, close",
+         [&] {
+             EXPECT_THROW(tr.Commit(), EIBError);
+             EXPECT_TRUE(tr.InTransaction());
+             quietly([&] { tr.Rollback(); });
+             quietly([&] { db.Close(); });
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!db.Connected()) db.Open();
+        tr.StartTransaction();
+        Exec(tr, "INSERT INTO T VALUES (2, 20)");
+        DropOtherAttachments();
+        way.end();
+        EXPECT_FALSE(tr.InTransaction());
+        EXPECT_FALSE(db.Connected());
+        db.Open();
+        EXPECT_EQ(CommittedRows(), 1);
+    }
+}
+
+TEST_F(IBTransactionTest, ARefusedCommitKeepsItsTransactionForTheRollback) {
+    Sql({"CREATE EXCEPTION NO_COMMIT 'commit refused'"});
+    Sql(
+        {"CREATE TRIGGER REFUSE_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+         "IF (EXISTS (SELECT * FROM T WHERE ID = 2)) THEN EXCEPTION NO_COMMIT; END"});
+    tr.StartTransaction();
+    Exec(tr, "INSERT INTO T VALUES (2, 20)");
+    EXPECT_THROW(tr.Commit(), EIBError);
+    EXPECT_TRUE(tr.InTransaction());
+    tr.Rollback();
     EXPECT_EQ(CommittedRows(), 1);
 }
 

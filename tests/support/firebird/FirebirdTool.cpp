@@ -68,16 +68,21 @@ TUniqueFd InputFile(const std::string& program, const std::string& script) {
     return fd;
 }
 
-// The caller's environment with the client's credentials replaced by ours.
-std::vector<std::string> ChildEnvironment(const std::string& password) {
+// The text of a variable up to and with its "=".
+std::string_view NamePart(std::string_view variable) {
+    return variable.substr(0, variable.find('=') + 1);
+}
+
+// The caller's environment with `own` set over it.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& own) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text(*entry);
-        if (text.starts_with("ISC_USER=") || text.starts_with("ISC_PASSWORD=")) continue;
-        variables.emplace_back(text);
+        bool replaced = false;
+        for (const std::string& variable : own) replaced = replaced || text.starts_with(NamePart(variable));
+        if (!replaced) variables.emplace_back(text);
     }
-    variables.emplace_back("ISC_USER=SYSDBA");
-    variables.emplace_back("ISC_PASSWORD=" + password);
+    variables.insert(variables.end(), own.begin(), own.end());
     return variables;
 }
 
@@ -108,8 +113,8 @@ int WaitForExit(const std::string& program, pid_t pid) {
 
 }  // namespace
 
-TToolResult RunFirebirdTool(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& input, const std::string& password) {
+TToolResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& input, const std::vector<std::string>& variables) {
     TUniqueFd inputFile = InputFile(program, input);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) ThrowSystemError(program, "pipe", errno);
@@ -123,18 +128,27 @@ TToolResult RunFirebirdTool(const std::string& program, const std::vector<std::s
 
     std::vector<std::string> commandLine{program};
     commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = ChildEnvironment(password);
+    std::vector<std::string> environment = ChildEnvironment(variables);
     std::vector<char*> argv = Pointers(commandLine);
     std::vector<char*> envp = Pointers(environment);
     pid_t pid = 0;
     int error = posix_spawnp(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), envp.data());
-    if (error != 0) ThrowSystemError(program, "posix_spawnp (is firebird3.0-utils installed?)", error);
+    if (error != 0) ThrowSystemError(program, "posix_spawnp", error);
     writeEnd.Reset();  // the child holds the only write end now, so EOF means it ended
 
     TToolResult result;
     result.output = ReadAll(readEnd.Get());
     result.exitCode = WaitForExit(program, pid);
     return result;
+}
+
+TToolResult RunFirebirdTool(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& input, const std::string& password) {
+    try {
+        return RunProgram(program, arguments, input, {"ISC_USER=SYSDBA", "ISC_PASSWORD=" + password});
+    } catch (const Exception& failure) {
+        throw Exception(failure.Message() + " (is firebird3.0-utils installed?)");
+    }
 }
 
 TToolResult RunIsql(const std::string& script, const std::string& password) {

@@ -10,6 +10,12 @@ struct TToolResult {
     std::string output;
 };
 
+// Runs `program` with `arguments` and `input` on its standard input, in the
+// caller's environment with `variables` ("NAME=value") set over it, so that
+// secrets stay off the command line. Throws Exception when it cannot be started.
+TToolResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& input, const std::vector<std::string>& variables);
+
 // Runs a Firebird command-line tool (isql-fb, fbsvcmgr) with `arguments`
 // and `input` on its standard input, as SYSDBA with `password`, which goes to
 // the tool through its environment, never its command line. Throws Exception

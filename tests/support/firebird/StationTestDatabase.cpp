@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "platform/sysutils/Exception.h"
 #include "tests/support/firebird/FirebirdTool.h"
@@ -35,7 +36,11 @@ std::string WithTerminator(std::string_view statement) {
 }  // namespace
 
 TStationTestDatabase::TStationTestDatabase(TTestSchema schema, std::string_view stem)
-    : server_(TFbServerSettings::FromEnvironment()), filePath_(server_.UniqueDatabasePath(stem)) {
+    : TStationTestDatabase(TFbServerSettings::FromEnvironment(), schema, stem) {}
+
+TStationTestDatabase::TStationTestDatabase(TFbServerSettings server, TTestSchema schema,
+                                           std::string_view stem)
+    : server_(std::move(server)), filePath_(server_.UniqueDatabasePath(stem)) {
     std::string create =
         "CREATE DATABASE " + Quoted(ConnectionString()) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n";
     TToolResult result = RunIsql(create, server_.password);

@@ -22,6 +22,8 @@ public:
     // server refuses, with the server's message.
     explicit TStationTestDatabase(TTestSchema schema = TTestSchema::Station,
                                   std::string_view stem = "station");
+    // The same on another server than the shared one.
+    TStationTestDatabase(TFbServerSettings server, TTestSchema schema, std::string_view stem);
     TStationTestDatabase(const TStationTestDatabase&) = delete;
     TStationTestDatabase& operator=(const TStationTestDatabase&) = delete;
     // Drops the database; a failure is reported on stderr, never thrown.

@@ -1,0 +1,99 @@
+#include "tests/app/form/PrivateDisplay.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Reads what the server writes to its -displayfd pipe: the display number and a line break.
+std::string ReadDisplayNumber(int fd) {
+    std::string number;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') return number;
+        number += c;
+    }
+}
+
+struct TXcbDisconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
+}  // namespace
+
+TPrivateDisplay::TPrivateDisplay(int width, int height) {
+    int ends[2];
+    if (::pipe(ends) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fd = std::to_string(ends[1]);
+    // -noreset: the root's properties stay when the last client leaves.
+    std::vector<std::string> args{"Xvfb", "-displayfd", fd,    "-screen", "0",
+                                  screen, "-nolisten",  "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int error = posix_spawnp(&FPid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (error != 0) {
+        ::close(ends[0]);
+        throw std::runtime_error(std::string("cannot start Xvfb: ") + std::strerror(error));
+    }
+    const std::string number = ReadDisplayNumber(ends[0]);
+    ::close(ends[0]);
+    if (number.empty()) {
+        Stop();
+        throw std::runtime_error("Xvfb did not start");
+    }
+    FName = ":" + number;
+}
+
+TPrivateDisplay::~TPrivateDisplay() {
+    Stop();
+}
+
+void TPrivateDisplay::Stop() noexcept {
+    if (FPid <= 0) return;
+    ::kill(FPid, SIGTERM);
+    int status = 0;
+    while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+    }
+    FPid = -1;
+}
+
+void TPrivateDisplay::SetWorkArea(std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                                  std::uint32_t height) const {
+    const std::unique_ptr<xcb_connection_t, TXcbDisconnect> connection(xcb_connect(FName.c_str(), nullptr));
+    if (xcb_connection_has_error(connection.get())) throw std::runtime_error("cannot connect to " + FName);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const char name[] = "_NET_WORKAREA";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection.get(), xcb_intern_atom(connection.get(), 0, sizeof name - 1, name),
+                              nullptr),
+        &free);
+    if (!atom) throw std::runtime_error("cannot intern _NET_WORKAREA");
+    const std::uint32_t area[] = {x, y, width, height};
+    xcb_change_property(connection.get(), XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 4,
+                        area);
+    // A round trip, so that the property is set before the caller goes on.
+    free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
+}

@@ -1,0 +1,124 @@
+// A connection that dies under a run: the run's attachment dropped by an administrator in the
+// scan or in the confirmation, and the server stopped in the scan and started again. The run
+// commits nothing, a failure goes to the error box, and the next click on the same components
+// connects afresh with the boxes' new values.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/run/RunHarness.h"
+#include "tests/app/run/StationCases.h"
+#include "tests/support/firebird/PrivateFirebirdServer.h"
+
+namespace {
+
+// Controller 1's rows are missing, missing, matched, missing, missing: the connection is lost at
+// the check of the fourth row, after two rows were restored, and that row must be inserted next.
+constexpr int kLossAtCheck = 4;
+constexpr std::int32_t kInsertedBeforeLoss = 2;
+
+// The user attachments to the run's database other than the asking one.
+TTextRows OtherAttachments(const TStationTestDatabase& db) {
+    return db.Query(
+        "SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS "
+        "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+}
+
+// Drops the run's one attachment from a second connection, as an administrator would.
+void DropRunAttachment(const TStationTestDatabase& db) {
+    const TTextRows attachments = OtherAttachments(db);
+    ASSERT_EQ(attachments.size(), 1u) << "the run should hold one attachment";
+    db.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + attachments[0][0] + ";");
+}
+
+// The run ended with the error box alone, which names the `failure`, its rows rolled back and its
+// components closed.
+void ExpectFailedRunLeftNothing(const TRunHarness& h, const std::string& failure) {
+    EXPECT_EQ(h.Viewer.Checks, kLossAtCheck);
+    EXPECT_EQ(h.Inserted, kInsertedBeforeLoss);
+    ASSERT_EQ(h.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(h.Boxes.Shown[0].Caption, "Raruduzuz");
+    EXPECT_EQ(h.Boxes.Shown[0].Buttons, TMsgButtons::Ok);
+    EXPECT_NE(h.Boxes.Shown[0].Text.find(failure), std::string::npos) << h.Boxes.Shown[0].Text;
+    EXPECT_TRUE(h.Viewer.Finished);
+    EXPECT_FALSE(h.Components.TranWrite.InTransaction());
+    EXPECT_FALSE(h.Components.Database.Connected());
+    EXPECT_TRUE(h.Db.Query(kRestoredRows).empty());
+}
+
+// The next click, with the file box naming another station database on `server`, restores that
+// database's rows through a new connection.
+void ExpectNextClickConnectsAfresh(TRunHarness& h, const TFbServerSettings& server) {
+    TStationTestDatabase other(server, TTestSchema::Station, "run");
+    other.Execute(kStation + NumberingCase());
+    h.Boxes.Shown.clear();
+    h.Viewer = TViewerRecord();
+    h.Click(TRunHarness::InputsOf(other));
+
+    ASSERT_EQ(h.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(h.Boxes.Shown[0].Caption, "Внимание!") << h.Boxes.Shown[0].Text;
+    EXPECT_EQ(other.Query(kRestoredRows), kNumbered);
+    EXPECT_TRUE(h.Db.Query(kRestoredRows).empty());
+    EXPECT_FALSE(h.Components.Database.Connected());
+}
+
+}  // namespace
+
+TEST(ConnectionLossTest, AnAttachmentDroppedInTheScanFailsTheRunAndTheNextClickConnectsAfresh) {
+    TRunHarness h;
+    h.Db.Execute(kStation + NumberingCase());
+    h.Viewer.ActAtCheck = kLossAtCheck;
+    h.Viewer.Act = [&h] { DropRunAttachment(h.Db); };
+    h.Click(TRunHarness::InputsOf(h.Db));
+
+    ExpectFailedRunLeftNothing(h, "connection shutdown");
+    EXPECT_TRUE(OtherAttachments(h.Db).empty());
+    ExpectNextClickConnectsAfresh(h, h.Db.Server());
+}
+
+// The connection dropped while the user reads the confirmation: the server refuses the first
+// calls that follow, the commit or the rollback, and the next click must not meet the dead
+// connection or its transaction.
+TEST(ConnectionLossTest, AnAttachmentDroppedInTheConfirmationCommitsNothingAndTheNextClickConnectsAfresh) {
+    for (const TModalResult answer : {TModalResult::Ok, TModalResult::Cancel}) {
+        SCOPED_TRACE(answer == TModalResult::Ok ? "OK" : "Cancel");
+        TRunHarness h;
+        h.Db.Execute(kStation + NumberingCase());
+        h.Boxes.Answer = answer;
+        h.Boxes.WhileAsking = [&h] { DropRunAttachment(h.Db); };
+        h.Click(TRunHarness::InputsOf(h.Db));
+
+        ASSERT_FALSE(h.Boxes.Shown.empty());
+        EXPECT_EQ(h.Boxes.Shown[0].Caption, "Внимание!");
+        // A refused commit is the run's failure; after a Cancel the run has none to report.
+        if (answer == TModalResult::Ok) {
+            ASSERT_EQ(h.Boxes.Shown.size(), 2u);
+            EXPECT_NE(h.Boxes.Shown[1].Text.find("connection"), std::string::npos) << h.Boxes.Shown[1].Text;
+        } else {
+            EXPECT_EQ(h.Boxes.Shown.size(), 1u);
+        }
+        EXPECT_EQ(h.Inserted, static_cast<std::int32_t>(kNumbered.size()));
+        EXPECT_FALSE(h.Components.TranWrite.InTransaction());
+        EXPECT_FALSE(h.Components.Database.Connected());
+        EXPECT_TRUE(h.Db.Query(kRestoredRows).empty());
+        h.Boxes.WhileAsking = nullptr;
+        h.Boxes.Answer = TModalResult::Ok;
+        ExpectNextClickConnectsAfresh(h, h.Db.Server());
+    }
+}
+
+// The server of this test is its own: stopping the shared one would fail the tests beside it.
+TEST(ConnectionLossTest, AServerStoppedInTheScanFailsTheRunAndTheNextClickConnectsAfresh) {
+    TPrivateFirebirdServer server;
+    TRunHarness h(server.Settings());
+    h.Db.Execute(kStation + NumberingCase());
+    h.Viewer.ActAtCheck = kLossAtCheck;
+    h.Viewer.Act = [&server] { server.Stop(); };
+    h.Click(TRunHarness::InputsOf(h.Db));
+    server.Start();
+
+    // The client's text tells of the lost connection ("Error writing data to the connection.").
+    ExpectFailedRunLeftNothing(h, "connection");
+    ExpectNextClickConnectsAfresh(h, server.Settings());
+}
