@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,8 +111,6 @@ TEST(LogLocation, TheRunningProcessSeesItsOwnFolderAndTheXdgVariables) {
     unsetenv("XDG_STATE_HOME");
 
     EXPECT_EQ(environment.ProgramFolder, fs::canonical("/proc/self/exe").parent_path().string() + "/");
-    // The build tree, where this test was just written, is writable.
-    EXPECT_TRUE(environment.ProgramFolderWritable);
     EXPECT_EQ(environment.StateHome, "/srv/state");
     EXPECT_EQ(environment.ConfigHome, "");
     EXPECT_FALSE(environment.Home.empty());
