@@ -32,17 +32,19 @@ TEST(CommandLine, VersionHelpAndAWrongArgumentNeedNoDisplay) {
     }
 }
 
-TEST(CommandLine, HelpNamesTheLogBesideAWritableCopyAndInTheStateFolderForAReadOnlyOne) {
-    const std::string state = (std::filesystem::temp_directory_path() / "raruduz-e2e-state").string();
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
+TEST(CommandLine, HelpNamesTheLogBesideAWritableCopy) {
     TProgramUnderTest program(RARUDUZ_EXECUTABLE);
     program.StartOnDisplay(std::nullopt, {"--help"});
     ASSERT_EQ(program.WaitExit(60s), 0) << program.Output();
     EXPECT_NE(program.Output().find("Log:      " + (program.Folder() / "RaruduzUZ.log").string() + "\n"),
               std::string::npos)
         << program.Output();
+}
 
+TEST(CommandLine, HelpNamesTheLogInTheStateFolderForACopyInAReadOnlyFolder) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write to every folder; the read-only copy is left out";
+    const std::string state = (std::filesystem::temp_directory_path() / "raruduz-e2e-state").string();
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
     TProgramUnderTest readOnly(RARUDUZ_EXECUTABLE);
     // The output file exists before the folder turns read-only, so the program's output still goes there.
     std::ofstream(readOnly.Folder() / "output.txt").flush();
@@ -50,6 +52,7 @@ TEST(CommandLine, HelpNamesTheLogBesideAWritableCopyAndInTheStateFolderForAReadO
     readOnly.StartOnDisplay(std::nullopt, {"--help"});
     const int exitCode = readOnly.WaitExit(60s);
     chmod(readOnly.Folder().c_str(), 0755);
+    unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(exitCode, 0) << readOnly.Output();
     EXPECT_NE(readOnly.Output().find("Log:      " + state + "/raruduz/RaruduzUZ.log\n"), std::string::npos)
         << readOnly.Output();
