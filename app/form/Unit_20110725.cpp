@@ -47,7 +47,8 @@ QFont FittedFont(QFont font, const QString& text, int width) {
 
 }  // namespace
 
-TForm1::TForm1(TMessageBoxes& boxes, const std::string& defaultPassword) : FBoxes(boxes) {
+TForm1::TForm1(TMessageBoxes& boxes, const std::string& defaultPassword, const std::string& logFileName)
+    : FBoxes(boxes), FLogFileName(logFileName) {
     CreateWindowFrame();
     CreateComponents(defaultPassword);
     CreateDatabaseComponents();
@@ -124,7 +125,7 @@ void TForm1::SetTabOrder() {
 
 void TForm1::FormCreate() {
     if (FileExists(kFdbFileName)) FilenameEdit1->SetText(kFdbFileName);
-    MainLog = std::make_unique<TQLXLogger>("RaruduzUZ.log");
+    MainLog = std::make_unique<TQLXLogger>(FLogFileName);
     MainLog->Log("", lkPlain);
     MainLog->Log("Программа запущенна", lkPlain);
 }

@@ -13,8 +13,8 @@ class TMessageBoxes;
 class TQLXLogger;
 class TStationComponents;
 
-// The program's log "RaruduzUZ.log" in the program's folder: created by the main window's
-// creation and alive until the process ends.
+// The program's log "RaruduzUZ.log": created by the main window's creation on the file the window
+// is given, and alive until the process ends.
 extern std::unique_ptr<TQLXLogger> MainLog;
 
 // The main window: the four inputs of a restoration run, the run button and the database
@@ -22,8 +22,9 @@ extern std::unique_ptr<TQLXLogger> MainLog;
 class TForm1 : public QDialog {
     Q_OBJECT
 public:
-    // `boxes` shows the run's message boxes and its failures; `defaultPassword` fills the password box.
-    TForm1(TMessageBoxes& boxes, const std::string& defaultPassword);
+    // `boxes` shows the run's message boxes and its failures; `defaultPassword` fills the password box;
+    // `logFileName` is the log's file (a name without folder lies in the program's folder).
+    TForm1(TMessageBoxes& boxes, const std::string& defaultPassword, const std::string& logFileName);
     ~TForm1() override;
 
     // The run button's click: one restoration run with the boxes' values of this moment.
@@ -52,5 +53,6 @@ private:
     QLineEdit* Edit3 = nullptr;
     QPushButton* Button1 = nullptr;
     std::unique_ptr<TStationComponents> FComponents;
+    const std::string FLogFileName;
     bool FRunning = false;
 };

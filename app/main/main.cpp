@@ -1,19 +1,21 @@
-// The program's entry: makes sure the display opens, starts the progress viewer's unit and the logger's unit,
-// runs the main window's message loop, and ends in reverse order; the main window writes its exit line last,
-// after both units have shut down.
+// The program's entry: answers --help and --version, makes sure the display opens, starts the progress
+// viewer's unit and the logger's unit, runs the main window's message loop, and ends in reverse order; the
+// main window writes its exit line last, after both units have shut down.
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #include "app/form/Application.h"
 #include "app/form/QtMessageBoxes.h"
 #include "app/form/Unit_20110725.h"
 #include "app/framework/ApplicationText.h"
+#include "app/install/CommandLine.h"
+#include "app/install/LogLocation.h"
 #include "app/main/DisplayCheck.h"
 #include "app/settings/InstallSettings.h"
 #include "logger/QLXLogger.h"
-#include "platform/sysutils/System.h"
 #include "progress/ProgressViewer.h"
 
 namespace {
@@ -39,6 +41,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TInstallEnvironment environment = CurrentInstallEnvironment();
+    if (const auto exitCode = AnswerCommandLine({argv + 1, argv + argc}, environment, std::cout, std::cerr)) {
+        return *exitCode;
+    }
     TDisplayCheck display;
     if (!display.Problem().empty()) {
         std::fprintf(stderr, "RaruduzUZ: %s\n", display.Problem().c_str());
@@ -52,7 +58,8 @@ int main(int argc, char** argv) {
         TQtMessageBoxes boxes(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
         application.SetMessageBoxes(&boxes);
 
-        auto Form1 = std::make_unique<TForm1>(boxes, DefaultDatabasePassword(ProgramFolder()));
+        auto Form1 = std::make_unique<TForm1>(boxes, InstalledDatabasePassword(environment),
+                                              PrepareLogFile(environment));
         Form1->show();
         const int exitCode = application.exec();
 

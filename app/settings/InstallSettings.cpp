@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/files/FileSystem.h"
+
 namespace {
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -33,4 +35,25 @@ std::string DefaultDatabasePassword(const std::string& folder) {
     std::ifstream in(folder + kInstallSettingsFileName, std::ios::binary);
     if (!in) return kBuiltInDatabasePassword;
     return FindSetting(in, kDefaultPasswordKey).value_or(kBuiltInDatabasePassword);
+}
+
+std::vector<std::string> SettingsFolders(const TInstallEnvironment& environment) {
+    std::vector<std::string> folders;
+    if (!IsUnderUsr(environment.ProgramFolder)) folders.push_back(environment.ProgramFolder);
+    const std::string userBase = XdgBaseFolder(environment.ConfigHome, environment.Home, ".config");
+    if (!userBase.empty()) folders.push_back(userBase + "raruduz/");
+    folders.push_back(environment.SystemSettingsFolder);
+    return folders;
+}
+
+std::optional<std::string> FindSettingsFolder(const TInstallEnvironment& environment) {
+    for (const std::string& folder : SettingsFolders(environment)) {
+        if (FileExists(folder + kInstallSettingsFileName)) return folder;
+    }
+    return std::nullopt;
+}
+
+std::string InstalledDatabasePassword(const TInstallEnvironment& environment) {
+    const auto folder = FindSettingsFolder(environment);
+    return folder ? DefaultDatabasePassword(*folder) : kBuiltInDatabasePassword;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
-// The installation's settings file, beside the program. One "Key=Value" a line; lines starting
+#include "app/install/InstallEnvironment.h"
+
+// The installation's settings file: the first found beside the program, in the user's settings
+// folder or in the system's (see SettingsFolders). One "Key=Value" a line; lines starting
 // with "#" or ";" and "[Section]" lines are ignored. Keep it readable by its user only: it may
 // hold the database password.
 inline constexpr const char* kInstallSettingsFileName = "RaruduzUZ.ini";
@@ -17,3 +22,14 @@ inline constexpr const char* kBuiltInDatabasePassword = "plumbfrog";
 // "/"): the file's value (an empty value stands for no password), or "plumbfrog" when the file, or
 // the key in it, is missing or the file cannot be read. Never logs the value.
 std::string DefaultDatabasePassword(const std::string& folder);
+
+// The folders searched for the settings file, in this order: the program's own (unless it lies
+// under /usr), "raruduz/" in the user's settings folder ($XDG_CONFIG_HOME, by default ~/.config)
+// and the system's folder (/etc/raruduz/). Each ends in "/".
+std::vector<std::string> SettingsFolders(const TInstallEnvironment& environment);
+
+// The first of SettingsFolders that holds a settings file; nothing when none does.
+std::optional<std::string> FindSettingsFolder(const TInstallEnvironment& environment);
+
+// The default database password of the settings file found, or "plumbfrog" when there is none.
+std::string InstalledDatabasePassword(const TInstallEnvironment& environment);

@@ -77,7 +77,8 @@ void TProgramUnderTest::Start() {
                                           : std::nullopt);
 }
 
-void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display) {
+void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display,
+                                       const std::vector<std::string>& arguments) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) {
         if (std::string_view(*variable).rfind("DISPLAY=", 0) != 0) variables.emplace_back(*variable);
@@ -87,7 +88,9 @@ void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display
     std::vector<char*> environment;
     for (auto& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
-    FPid = Spawn({(FFolder / "RaruduzUZ").string()}, (FFolder / "output.txt").string(), environment.data());
+    std::vector<std::string> commandLine = {(FFolder / "RaruduzUZ").string()};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    FPid = Spawn(commandLine, (FFolder / "output.txt").string(), environment.data());
 }
 
 int TProgramUnderTest::WaitExit(std::chrono::milliseconds timeout) {

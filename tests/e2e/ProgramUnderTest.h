@@ -28,8 +28,10 @@ public:
     void SetEnvironment(const std::string& name, const std::string& value);
     // Starts the program; its output goes to "output.txt" in its folder.
     void Start();
-    // Starts it with DISPLAY set to `display`, or without DISPLAY when there is none.
-    void StartOnDisplay(const std::optional<std::string>& display);
+    // Starts it with DISPLAY set to `display`, or without DISPLAY when there is none, and with
+    // `arguments` after its name.
+    void StartOnDisplay(const std::optional<std::string>& display,
+                        const std::vector<std::string>& arguments = {});
     // Waits for the program to end; its exit status, or -1 when it still runs at the deadline.
     int WaitExit(std::chrono::milliseconds timeout);
     // The program's standard output and error so far.

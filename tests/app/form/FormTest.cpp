@@ -77,7 +77,7 @@ protected:
 }  // namespace
 
 TEST_F(FormTest, TheWindowHoldsItsBoxesWithTheirTextsAndBounds) {
-    TForm1 form(Boxes, "s3cret");
+    TForm1 form(Boxes, "s3cret", "RaruduzUZ.log");
     EXPECT_EQ(form.windowTitle().toStdString(), "Исправление базы данных TULVO");
     EXPECT_EQ(form.size(), QSize(537, 199));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -117,7 +117,7 @@ TEST_F(FormTest, TheWindowHoldsItsBoxesWithTheirTextsAndBounds) {
 
 TEST_F(FormTest, EnterInEveryBoxStartsARun) {
     {
-        TForm1 form(Boxes, "s3cret");
+        TForm1 form(Boxes, "s3cret", "RaruduzUZ.log");
         form.show();
         // Nothing listens on port 1: every run ends in the error box of a refused connection.
         QLineEdit* port = At<QLineEdit>(form, {261, 71, 66, 21});
@@ -147,12 +147,12 @@ TEST_F(FormTest, TheFileBoxStartsWithTheFdbNameOnlyWhenThatFileExists) {
     std::ofstream("C:\\TULVO\\DataBase\\TULVOBASE.GDB") << "x";
     std::string withoutFdb, withFdb;
     {
-        TForm1 form(Boxes, "");
+        TForm1 form(Boxes, "", "RaruduzUZ.log");
         withoutFdb = form.findChild<TFilenameEdit*>()->Text();
     }
     std::ofstream("C:\\TULVO\\DataBase\\TULVOBASE.FDB") << "x";
     {
-        TForm1 form(Boxes, "");
+        TForm1 form(Boxes, "", "RaruduzUZ.log");
         withFdb = form.findChild<TFilenameEdit*>()->Text();
     }
     std::filesystem::current_path(previous);
