@@ -27,10 +27,22 @@ log=$2
 [[ -x $program ]] || die "$program is not a program"
 
 xvfb_pid="" program_pid=""
+# Ends a child: asked first, then killed when it has not ended within 10 s.
+end_child() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  [[ -n $program_pid ]] && end_child "$program_pid"
   "$here/demo-db.sh" stop >/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && end_child "$xvfb_pid"
   return 0
 }
 trap cleanup EXIT

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Starts and stops the services the tests need: a private Firebird server on
 # loopback and an Xvfb display. Sourced by scripts/test.sh; exports what the
 # tests read (DISPLAY and the FB_TEST_* variables of scripts/test-firebird.sh).

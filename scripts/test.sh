@@ -4,7 +4,10 @@
 #   2. builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. starts a private Firebird server on loopback and an Xvfb display,
 #   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer,
-#   5. stops the server and the display, whatever happened.
+#   5. builds the Debian package and checks it (installed and removed again as root),
+#   6. as root: makes one real run as an ordinary user with a home closed to others,
+#   7. stops the server and the display, whatever happened.
+# Runs as root or as an ordinary user who has the packages already.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -46,6 +49,12 @@ start_test_services
 status=0
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" || status=1
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -L concurrency || status=1
+JOBS=$jobs "$root/scripts/package-test.sh" || status=1
+if ((EUID == 0)); then
+  "$root/scripts/user-run.sh" "$root/build/asan/app/main/RaruduzUZ" || status=1
+else
+  echo "Skipped the run as an ordinary user: it needs root to make that user (this run is one already)."
+fi
 
 if ((status)); then
   echo "Some tests FAILED"
