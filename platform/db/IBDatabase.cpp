@@ -10,6 +10,7 @@
 #include "platform/db/IBDataSet.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/db/detail/FbApi.h"
+#include "platform/db/detail/KeptSignalHandlers.h"
 #include "platform/db/detail/ServerProbe.h"
 #include "platform/sysutils/Exception.h"
 
@@ -96,6 +97,7 @@ void TIBDatabase::Attach(bool creating) {
     const unsigned length = dpb->getBufferLength(&status);
     const unsigned char* buffer = dpb->getBuffer(&status);
     Firebird::IProvider* provider = client.Dispatcher();
+    const ibdetail::TKeptSignalHandlers keptHandlers;
     attachment_ = creating ? provider->createDatabase(&status, databaseName_.c_str(), length, buffer)
                            : provider->attachDatabase(&status, databaseName_.c_str(), length, buffer);
 }

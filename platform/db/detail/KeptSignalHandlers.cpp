@@ -1,0 +1,13 @@
+#include "platform/db/detail/KeptSignalHandlers.h"
+
+namespace ibdetail {
+
+TKeptSignalHandlers::TKeptSignalHandlers() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
+}
+
+TKeptSignalHandlers::~TKeptSignalHandlers() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+}
+
+}  // namespace ibdetail

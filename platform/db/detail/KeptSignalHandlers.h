@@ -1,0 +1,26 @@
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+
+namespace ibdetail {
+
+// Keeps the process's handling of SIGINT and SIGTERM across a call into the client library.
+// On its first attachment the library takes both signals for a shutdown of its connections of
+// its own and then lets the process run on: a program told to end would stay, with its
+// connections gone. The process's own handling (by default, ending) comes back when the
+// guard goes; the server rolls back whatever an ended process left uncommitted.
+class TKeptSignalHandlers {
+public:
+    TKeptSignalHandlers();
+    ~TKeptSignalHandlers();
+    TKeptSignalHandlers(const TKeptSignalHandlers&) = delete;
+    TKeptSignalHandlers& operator=(const TKeptSignalHandlers&) = delete;
+
+private:
+    static constexpr std::array<int, 2> kSignals{SIGINT, SIGTERM};
+    std::array<struct sigaction, kSignals.size()> saved_{};
+};
+
+}  // namespace ibdetail
