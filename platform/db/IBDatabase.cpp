@@ -88,6 +88,7 @@ void TIBDatabase::CreateDatabase() {
 
 void TIBDatabase::Attach(bool creating) {
     if (databaseName_.empty()) throw Exception("Не указано имя базы данных");
+    const ibdetail::TKeptSignalHandlers keptHandlers;  // over loading, the dispatcher and attaching
     const TFbClientLibrary& client = FbClient();
     TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
     BuildDpb(dpb, sqlDialect_, connectTimeout_, params_);
@@ -97,7 +98,6 @@ void TIBDatabase::Attach(bool creating) {
     const unsigned length = dpb->getBufferLength(&status);
     const unsigned char* buffer = dpb->getBuffer(&status);
     Firebird::IProvider* provider = client.Dispatcher();
-    const ibdetail::TKeptSignalHandlers keptHandlers;
     attachment_ = creating ? provider->createDatabase(&status, databaseName_.c_str(), length, buffer)
                            : provider->attachDatabase(&status, databaseName_.c_str(), length, buffer);
 }
