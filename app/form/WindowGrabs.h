@@ -8,6 +8,7 @@ class QWidget;
 // RARUDUZ_GRAB_FOLDER names a folder: the screen checks of the end-to-end tests compare the
 // screen with these pictures. Each window is saved once it is shown, as
 // "<sequence number>-<window title>.png"; the file appears whole (written aside, then renamed).
+// A message box's text is saved beside it first, as the same name with ".txt" added.
 class TWindowGrabs {
 public:
     TWindowGrabs();

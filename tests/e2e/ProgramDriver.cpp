@@ -1,6 +1,8 @@
 #include "tests/e2e/ProgramDriver.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -10,6 +12,8 @@ namespace {
 // it is more than a fill of one colour.
 constexpr double kSameShare = 0.95;
 constexpr std::size_t kFewestColours = 8;
+// Texts up to this length are typed key by key; longer ones are pasted.
+constexpr std::size_t kLongestTyped = 200;
 
 std::filesystem::path GrabFolder(const TProgramUnderTest& program) {
     return program.Folder() / "grabs";
@@ -34,7 +38,18 @@ void TProgramDriver::TypeInto(int x, int y, const std::string& text) {
     RunCommand({"xdotool", "windowfocus", "--sync", id});
     RunCommand({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
     RunCommand({"xdotool", "key", "ctrl+a", "BackSpace"});
-    if (!text.empty()) RunCommand({"xdotool", "type", "--delay", "5", text});
+    if (text.size() <= kLongestTyped) {
+        if (!text.empty()) RunCommand({"xdotool", "type", "--delay", "5", "--", text});
+        return;
+    }
+    // A long text is pasted, as a person would bring it in: typed key by key, every key lays
+    // the whole line out anew, and 10,000 keys take many minutes.
+    const auto file = Program.Folder() / "paste.txt";
+    std::ofstream(file, std::ios::binary) << text;
+    // Qt asks for the kinds of text first, then for the text: xclip ends after both.
+    // It stays to serve the paste: its output must not hold the test's open.
+    RunCommand({"xclip", "-selection", "clipboard", "-loops", "2", "-i", file.string()}, "/dev/null");
+    RunCommand({"xdotool", "key", "ctrl+v"});
 }
 
 void TProgramDriver::Fill(const std::string& fileName, const std::string& host, const std::string& port,
@@ -89,6 +104,13 @@ std::filesystem::path TProgramDriver::NewestGrab(const std::string& title) const
     return newest;
 }
 
+std::string TProgramDriver::DrawnText(const std::string& title) const {
+    const auto grab = NewestGrab(title);
+    if (grab.empty()) return {};
+    std::ifstream in(grab.string() + ".txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TRgbImage TProgramDriver::ScreenPart(std::uint32_t window) {
     const auto place = X.Geometry(window);
     if (!place) return {};
@@ -105,10 +127,13 @@ std::string TProgramDriver::ShownOnScreen(std::uint32_t window, const std::strin
                                           const std::string& artifact) {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     TRgbImage drawn, seen;
+    std::filesystem::path drawnFrom;
     double same = 0;
     do {
-        if (drawn.Empty()) {
-            if (const auto grab = NewestGrab(title); !grab.empty()) drawn = ReadPicture(grab);
+        // Boxes of one title follow each other: the picture of this one may come a moment later.
+        if (const auto grab = NewestGrab(title); !grab.empty() && grab != drawnFrom) {
+            drawn = ReadPicture(grab);
+            drawnFrom = grab;
         }
         seen = ScreenPart(window);
         same = Likeness(seen, drawn);

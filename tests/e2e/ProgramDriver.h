@@ -37,6 +37,8 @@ public:
     // saves its own picture); empty then, else what the screen showed. The part of the screen
     // is saved into $ARTIFACTS_DIR as `artifact`.png.
     std::string ShownOnScreen(std::uint32_t window, const std::string& title, const std::string& artifact);
+    // The text of the newest message box titled `title`, as the program saved it beside its picture.
+    std::string DrawnText(const std::string& title) const;
     // Waits until the screen shows more than a uniform fill where `window` is; empty then.
     std::string PaintedOnScreen(std::uint32_t window, const std::string& artifact);
     // Closes the main window and returns the program's exit status.

@@ -125,8 +125,8 @@ pid_t StartCommand(const std::vector<std::string>& arguments) {
     return Spawn(arguments, "/dev/null");
 }
 
-bool RunCommand(std::initializer_list<std::string> arguments) {
-    const pid_t pid = Spawn(arguments, "");
+bool RunCommand(std::initializer_list<std::string> arguments, const std::string& output) {
+    const pid_t pid = Spawn(arguments, output);
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -46,7 +46,8 @@ private:
     pid_t FPid = -1;
 };
 
-// Runs a command (no shell) and waits for it; true when it exits with 0.
-bool RunCommand(std::initializer_list<std::string> arguments);
+// Runs a command (no shell) and waits for it; true when it exits with 0. Its output goes to
+// the file `output` when one is named.
+bool RunCommand(std::initializer_list<std::string> arguments, const std::string& output = "");
 // Starts a command (no shell) with its output thrown away; its pid.
 pid_t StartCommand(const std::vector<std::string>& arguments);

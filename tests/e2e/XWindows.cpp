@@ -111,6 +111,29 @@ std::optional<TScreenRect> TXWindows::Geometry(std::uint32_t window) {
     return TScreenRect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
 }
 
+TRgbImage TXWindows::ReadScreen(const TScreenRect& rect) {
+    auto reply = Own(xcb_get_image_reply(
+        FConnection,
+        xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, static_cast<std::int16_t>(rect.X),
+                      static_cast<std::int16_t>(rect.Y), static_cast<std::uint16_t>(rect.Width),
+                      static_cast<std::uint16_t>(rect.Height), ~0u),
+        nullptr));
+    TRgbImage image;
+    if (!reply || reply->depth != 24) return image;
+    image.Width = rect.Width;
+    image.Height = rect.Height;
+    const std::uint8_t* pixels = xcb_get_image_data(reply.get());
+    const auto count = static_cast<std::size_t>(rect.Width) * rect.Height;
+    if (static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < count * 4) return {};
+    image.Rgb.resize(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {  // 32-bit pixels, blue first
+        image.Rgb[i * 3] = pixels[i * 4 + 2];
+        image.Rgb[i * 3 + 1] = pixels[i * 4 + 1];
+        image.Rgb[i * 3 + 2] = pixels[i * 4];
+    }
+    return image;
+}
+
 bool TXWindows::HasWindowManager() {
     auto reply = Own(xcb_get_property_reply(
         FConnection,

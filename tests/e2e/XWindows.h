@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/e2e/ScreenImage.h"
+
 struct xcb_connection_t;
 
 // A window's place on the screen: its inside, without a window manager's frame.
@@ -30,6 +32,8 @@ public:
     bool WaitGone(const std::string& title, std::chrono::milliseconds timeout);
     // Where `window` is on the screen now; nothing when it is gone.
     std::optional<TScreenRect> Geometry(std::uint32_t window);
+    // That part of the screen, read directly from the display (fast, for timing).
+    TRgbImage ReadScreen(const TScreenRect& rect);
     // Whether a window manager runs on the display.
     bool HasWindowManager();
     // Asks the window to close, as the close box of a window manager does.

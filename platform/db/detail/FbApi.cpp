@@ -1,5 +1,6 @@
 #include "platform/db/detail/FbApi.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ std::string WithCrLf(std::string_view text) {
     return joined;
 }
 
+// `text` without a UTF-8 character cut at its end.
+std::string_view WholeCharacters(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) --end;
+    if (end > 0 && static_cast<unsigned char>(text[end - 1]) >= 0xC0) --end;  // its lead byte
+    // A lead byte whose character was whole keeps it.
+    if (end < text.size() && IsValidUtf8(text.substr(end))) return text;
+    return text.substr(0, end);
+}
+
 // The first error code of the status vector (isc_...), 0 when there is none.
 long FirstErrorCode(Firebird::IStatus* status) {
     const intptr_t* vector = status->getErrors();
@@ -39,11 +50,18 @@ long FirstErrorCode(Firebird::IStatus* status) {
 }  // namespace
 
 void RaiseIBError(Firebird::IStatus* status) {
+    // The client fills the buffer without a terminating zero when its text is longer (a
+    // message that quotes a very long file or host name): the text is taken up to the size,
+    // and a cut one says so.
     std::vector<char> buffer(4096);
     FbClient().Util()->formatStatus(buffer.data(), static_cast<unsigned>(buffer.size()), status);
-    std::string text = WithCrLf(buffer.data());
+    std::string_view formatted(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    const bool cut = formatted.size() == buffer.size();
+    if (cut) formatted = WholeCharacters(formatted);
+    std::string text = WithCrLf(formatted);
     // Server texts that quote data carry the connection's code page.
     if (!IsValidUtf8(text)) text = Cp1251ToUtf8(text);
+    if (cut) text += "…";
     throw EIBError(std::move(text), FirstErrorCode(status));
 }
 

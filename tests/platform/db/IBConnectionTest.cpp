@@ -103,6 +103,16 @@ TEST_F(IBConnectionTest, MissingFileIsRefused) {
                 HasSubstr("I/O error"));
 }
 
+TEST_F(IBConnectionTest, AMessageLongerThanItsBufferIsCutAndSaysSo) {
+    db.Params().SetValue("password", server.password);
+    // The client quotes the file name of 10,000 letters in its text.
+    const std::string message =
+        FailedConnect(server.ConnectionString("/tmp/" + std::string(10000, 'f') + ".fdb"));
+    EXPECT_THAT(message, HasSubstr("fffff"));
+    EXPECT_LE(message.size(), 4096u + 200u);
+    EXPECT_TRUE(message.ends_with("…")) << message.substr(message.size() - 20);
+}
+
 TEST_F(IBConnectionTest, UnreachablePortIsRefused) {
     db.Params().SetValue("password", server.password);
     // Port 1 on loopback has no listener.
