@@ -3,7 +3,8 @@
 #   1. installs the missing Debian packages,
 #   2. builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. starts a private Firebird server on loopback and an Xvfb display,
-#   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer,
+#   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer, then
+#      every fuzz target for 15 seconds,
 #   5. stops the server and the display, whatever happened.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,6 +47,10 @@ start_test_services
 status=0
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" || status=1
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -L concurrency || status=1
+
+# --- Fuzzing: every libFuzzer target of tests/fuzz for 15 s under ASan+UBSan (clang build) ---
+"$root/scripts/fuzz.sh" 15 || status=1
+# --- end of fuzzing ---
 
 if ((status)); then
   echo "Some tests FAILED"
