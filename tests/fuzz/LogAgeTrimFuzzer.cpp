@@ -14,6 +14,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,26 @@ std::string Stamp(const Settings& settings, double ageDays) {
     return FormatDateTime(settings.timeFormat, Now() - ageDays, LogFormatSettings);
 }
 
+// The stamps of one input, each made once: an input may hold thousands of them.
+class StampMaker {
+public:
+    explicit StampMaker(const Settings& settings) : settings_(settings) {}
+
+    // A stamp `share`/32 of FKeepDays old, scaled by `scale`/64.
+    const std::string& Get(unsigned char share, int scale) {
+        std::string& stamp = made_[share * 65 + scale];
+        if (stamp.empty()) stamp = Stamp(settings_, settings_.keepDays * share / 32 * scale / 64);
+        return stamp;
+    }
+
+private:
+    const Settings& settings_;
+    std::map<int, std::string> made_;
+};
+
 std::string OldContent(const Settings& settings, const std::string& pattern, std::size_t size) {
     const std::string source = pattern.empty() ? std::string("\n") : pattern;
+    StampMaker stamps(settings);
     std::string content;
     content.reserve(size + 64);
     while (content.size() < size) {
@@ -52,9 +71,10 @@ std::string OldContent(const Settings& settings, const std::string& pattern, std
                 content += c;
                 continue;
             }
-            double age = settings.keepDays * static_cast<unsigned char>(source[++i]) / 32;
-            if (c == '\2') age *= 1.0 - static_cast<double>(content.size()) / static_cast<double>(size);
-            content += Stamp(settings, age);
+            const auto share = static_cast<unsigned char>(source[++i]);
+            // Byte 2: stamps get younger towards the end of the log, in 64 steps.
+            const int scale = c == '\1' ? 64 : static_cast<int>(64 - content.size() * 64 / size);
+            content += stamps.Get(share, scale);
         }
     }
     content.resize(size);
