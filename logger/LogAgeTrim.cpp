@@ -73,7 +73,7 @@ std::optional<std::int64_t> NextLineStart(TFileStream& log, std::int64_t stampEn
 
 }  // namespace
 
-void TQLXLogger::TrimByAge(std::unique_ptr<TFileStream>& File) {
+void TQLXLogger::TrimByAge(std::unique_ptr<TFileStream>& File, std::int64_t LineStart) {
     if (FKeepDays <= 0) return;
     // The interval is tested first: most lines end here without asking the file for its size.
     if (!(Now() - LogAgeCheckInterval / static_cast<double>(SecsPerDay) > FLastAgeCheck)) return;
@@ -99,5 +99,8 @@ void TQLXLogger::TrimByAge(std::unique_ptr<TFileStream>& File) {
         // No young line was read: everything up to the last line found old goes.
         cut = NextLineStart(*File, scan.LastStampEnd(), size);
     }
+    // A message may hold line breaks of its own, behind which the scan reads lines too; the line
+    // just written survives whole all the same.
+    if (cut) cut = std::min(*cut, LineStart);
     if (cut && *cut > 0) TrimLogHead(*File, FFileName, *cut);
 }

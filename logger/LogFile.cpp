@@ -98,7 +98,7 @@ void TQLXLogger::WriteLine(const std::string& Line, TWriteStage& Stage) {
     if (FMaxSize > 0 && size - FMaxSize > FMaxSize / 3) {
         LimitSize(file);
     } else {
-        TrimByAge(file);
+        TrimByAge(file, end);
     }
 }
 

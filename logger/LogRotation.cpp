@@ -1,27 +1,14 @@
 #include "logger/LogRotation.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
-#include <string_view>
-#include <system_error>
 
+#include "logger/detail/NumberedLogName.h"
 #include "platform/files/FileSystem.h"
 #include "platform/format/Format.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/SystemError.h"
 
 namespace {
-
-// The number written by `digits` when they are plain decimal digits and one more still fits.
-bool ParseNumber(std::string_view digits, std::int64_t& number) {
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    return error == std::errc() && end == digits.data() + digits.size() &&
-           number < std::numeric_limits<std::int64_t>::max();
-}
 
 void TryRename(const std::string& from, const std::string& to, std::vector<std::string>& failures) {
     if (!RenameFile(from, to))
@@ -42,8 +29,7 @@ std::vector<TNumberedLogFile> FindNumberedLogFiles(const std::string& logFileNam
     std::vector<TNumberedLogFile> files;
     for (const std::string& entry : FindFiles(logFileName + "*", true)) {
         std::int64_t number = 0;
-        if (entry.size() <= baseName.size() || entry.compare(0, baseName.size(), baseName) != 0) continue;
-        if (!ParseNumber(std::string_view(entry).substr(baseName.size()), number)) continue;
+        if (!logdetail::ParseNumberedLogName(entry, baseName, number)) continue;
         if (!FileExists(folder + entry)) continue;
         files.push_back({folder + entry, number});
     }

@@ -175,6 +175,7 @@ private:
     void LimitSize(std::unique_ptr<TFileStream>& File);
     // Moves the log aside into numbered files. May close File and clear it.
     void RotateFiles(std::unique_ptr<TFileStream>& File);
-    // Cuts off lines older than FKeepDays. May close File and clear it.
-    void TrimByAge(std::unique_ptr<TFileStream>& File);
+    // Cuts off lines older than FKeepDays, never into the line just written, which starts at
+    // LineStart. May close File and clear it.
+    void TrimByAge(std::unique_ptr<TFileStream>& File, std::int64_t LineStart);
 };

@@ -9,7 +9,11 @@ bool ParseInteger(const std::string& text, std::int64_t& number) {
     const std::string trimmed = Trim(text);
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
-    if (begin != end && *begin == '+') ++begin;
+    if (begin != end && *begin == '+') {
+        ++begin;
+        // from_chars reads a "-" of its own, which must not follow the "+": "+-5" is no number.
+        if (begin != end && *begin == '-') return false;
+    }
     auto [stop, error] = std::from_chars(begin, end, number);
     return error == std::errc() && stop == end && begin != end;
 }

@@ -3,7 +3,8 @@
 #   1. installs the missing Debian packages,
 #   2. builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. starts a private Firebird server on loopback and an Xvfb display,
-#   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer,
+#   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer, then
+#      every fuzz target for 15 seconds,
 #   5. builds the Debian package and checks it (installed and removed again as root),
 #   6. as root: makes one real run as an ordinary user with a home closed to others,
 #   7. stops the server and the display, whatever happened.
@@ -55,6 +56,10 @@ if ((EUID == 0)); then
 else
   echo "Skipped the run as an ordinary user: it needs root to make that user (this run is one already)."
 fi
+
+# --- Fuzzing: every libFuzzer target of tests/fuzz for 15 s under ASan+UBSan (clang build) ---
+"$root/scripts/fuzz.sh" 15 || status=1
+# --- end of fuzzing ---
 
 if ((status)); then
   echo "Some tests FAILED"

@@ -157,6 +157,43 @@ TEST_F(LogAgeTrimTest, TimeOnlyStampsAreReadAsTimesOfToday) {
     ExpectKeptFrom(crafted, crafted.starts[3]);
 }
 
+// A message may hold line breaks of its own, behind which the scan reads lines like any other.
+TEST_F(LogAgeTrimTest, AMessageOfSeveralLinesSurvivesWhole) {
+    struct Case {
+        const char* name;
+        const char* stampPattern;  // of the logger
+        double keepDays;
+        bool youngStampInMessage;  // else the message's second line holds no stamp
+    };
+    const Case cases[] = {
+        // The new line's own stamp does not read back; a young one in the message would be the cut.
+        {"young stamp in the message", "yyyy-mm-dd hh:nn:ss.zzz", 1, true},
+        // The new line's own stamp counts as old (midnight today): the cut would go behind it.
+        {"stamps of the date alone", "dd/mm/yyyy", 1.0 / 24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDateTime now = Now();
+        if (!c.youngStampInMessage && now - std::trunc(now) < 2 * c.keepDays)
+            GTEST_SKIP() << "too soon after midnight for today's date to count as old";
+        logger_.FTimeFormat = c.stampPattern;
+        logger_.FKeepDays = c.keepDays;
+        logger_.FLastAgeCheck = 0;
+        CraftedLog crafted;
+        crafted.pattern = c.youngStampInMessage ? "dd/mm/yyyy hh:nn:ss.zzz" : c.stampPattern;
+        crafted.FillTo(40000, 48);
+        const std::string second = c.youngStampInMessage
+                                       ? FormatDateTime(crafted.pattern, now, LogFormatSettings) + " second"
+                                       : "second";
+        const std::string message = "first line\r\n" + second + " line";
+        WriteBytes(logName_, crafted.bytes);
+        logger_.Log(message, lkPlain);
+        const std::string after = ReadBytes(logName_);
+        EXPECT_EQ(after.size(), LineLength(logger_, InFolder(""), message));
+        EXPECT_EQ(after.find("first line\r\n" + second), after.size() - message.size() - 2);
+    }
+}
+
 TEST_F(LogAgeTrimTest, WithoutTrimmingInPlaceTheWholeLogRotates) {
     logger_.FTrimInPlace = false;
     const CraftedLog crafted = CuttableLog(40000);
