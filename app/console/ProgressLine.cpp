@@ -1,0 +1,50 @@
+#include "app/console/ProgressLine.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// A rewritten line changes often enough to look alive without costing the run its time.
+constexpr auto kTerminalInterval = std::chrono::milliseconds(100);
+constexpr auto kPlainInterval = std::chrono::seconds(1);
+constexpr const char* kEraseLine = "\r\x1b[K";
+
+}  // namespace
+
+TProgressLine::TMode TProgressLine::ModeOf(bool quiet) {
+    if (quiet) return TMode::Quiet;
+    return isatty(STDERR_FILENO) ? TMode::Terminal : TMode::Plain;
+}
+
+void TProgressLine::Show(const std::string& source, const std::string& text, bool force) {
+    if (FMode == TMode::Quiet) return;
+    const std::lock_guard lock(FLock);
+    const auto now = TClock::now();
+    const std::string shown = source.empty() ? text : source + ": " + text;
+    if (FMode == TMode::Terminal) {
+        if (!force && FLineShown && now - FLastTerminalWrite < kTerminalInterval) return;
+        FLastTerminalWrite = now;
+        FLineShown = true;
+        Write(kEraseLine + shown);
+        return;
+    }
+    auto [last, first] = FLastPlainWrite.try_emplace(source, now);
+    if (!first && now - last->second < kPlainInterval) return;
+    last->second = now;
+    Write(shown + "\n");
+}
+
+void TProgressLine::Clear() {
+    if (FMode != TMode::Terminal) return;
+    const std::lock_guard lock(FLock);
+    if (!FLineShown) return;
+    FLineShown = false;
+    Write(kEraseLine);
+}
+
+void TProgressLine::Write(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
