@@ -9,5 +9,6 @@ struct TConsolePolicy {
     TConsoleCommand Command = TConsoleCommand::Check;
     bool Yes = false;       // --yes: saves without asking
     bool Terminal = false;  // standard input is a terminal: the user may be asked
-    bool Print = true;      // the table and the messages go to standard output (a single station)
+    bool Print = true;      // the messages go to standard output (a single station)
+    bool Table = true;      // so does the table of every row found (kept in memory until then)
 };

@@ -39,7 +39,7 @@ int WorseExitStatus(int a, int b) {
 
 TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job) {
     TStationOutcome outcome;
-    TFoundRows rows(target.Name(), job.Report, job.Policy.Print);
+    TFoundRows rows(target.Name(), job.Report, job.Policy.Print && job.Policy.Table);
     TConsoleBoxes boxes(job.Policy, rows, *job.Line);
     TRunTally tally;
     try {

@@ -34,7 +34,10 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
         options.Report.empty() ? nullptr : std::make_unique<TCsvReport>(options.Report, manyStations);
     TProgressLine line(TProgressLine::ModeOf(options.Quiet));
     TStationJob job;
-    job.Policy = {options.Command, options.Yes, isatty(STDIN_FILENO) != 0, !manyStations};
+    // A restoration saved without asking, as scripts make it, needs no table: the count and the
+    // report say what was saved, and the rows need not be kept meanwhile.
+    const bool table = options.Command == TConsoleCommand::Check || !options.Yes;
+    job.Policy = {options.Command, options.Yes, isatty(STDIN_FILENO) != 0, !manyStations, table};
     job.Password = ConsoleDatabasePassword(options.AskPassword, environment);
     job.Log = &log;
     job.Line = &line;
