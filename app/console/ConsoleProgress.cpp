@@ -31,14 +31,17 @@ void TConsoleProgress::SetString(std::int32_t id, const std::string& text, std::
     if (!IsStepLine(id)) return;
     const bool newStep = id != 30 || FStep.empty();
     FStep = text;
-    if (newStep) FLine.Show(FSource, Text(), true);
+    if (newStep)
+        FLine.Show(
+            FSource, [this] { return Text(); }, true);
 }
 
 void TConsoleProgress::SetChecked(std::int32_t checked, std::int32_t total) {
     FChecked = checked;
     FTotal = total;
     FTally.EventsRead = total;
-    FLine.Show(FSource, Text(), false);
+    FLine.Show(
+        FSource, [this] { return Text(); }, false);
 }
 
 void TConsoleProgress::CheckCancel() {

@@ -18,22 +18,27 @@ TProgressLine::TMode TProgressLine::ModeOf(bool quiet) {
     return isatty(STDERR_FILENO) ? TMode::Terminal : TMode::Plain;
 }
 
-void TProgressLine::Show(const std::string& source, const std::string& text, bool force) {
-    if (FMode == TMode::Quiet) return;
-    const std::lock_guard lock(FLock);
+bool TProgressLine::Due(const std::string& source, bool force) {
     const auto now = TClock::now();
-    const std::string shown = source.empty() ? text : source + ": " + text;
     if (FMode == TMode::Terminal) {
-        if (!force && FLineShown && now - FLastTerminalWrite < kTerminalInterval) return;
+        if (!force && FLineShown && now - FLastTerminalWrite < kTerminalInterval) return false;
         FLastTerminalWrite = now;
-        FLineShown = true;
-        Write(kEraseLine + shown);
-        return;
+        return true;
     }
     auto [last, first] = FLastPlainWrite.try_emplace(source, now);
-    if (!first && now - last->second < kPlainInterval) return;
+    if (!first && now - last->second < kPlainInterval) return false;
     last->second = now;
-    Write(shown + "\n");
+    return true;
+}
+
+void TProgressLine::Put(const std::string& source, const std::string& text) {
+    const std::string shown = source.empty() ? text : source + ": " + text;
+    if (FMode == TMode::Terminal) {
+        FLineShown = true;
+        Write(kEraseLine + shown);
+    } else {
+        Write(shown + "\n");
+    }
 }
 
 void TProgressLine::Clear() {
