@@ -16,13 +16,14 @@ constexpr const char* kDescription =
 
 // The options both commands take.
 void AddCommonOptions(CLI::App& command, TConsoleOptions& options) {
-    command.add_option("--host", options.Host, "Компьютер (сервер БД)")->capture_default_str();
-    command.add_option("--port", options.Port, "Порт")->capture_default_str();
+    auto* host = command.add_option("--host", options.Host, "Компьютер (сервер БД)")->capture_default_str();
+    auto* port = command.add_option("--port", options.Port, "Порт")->capture_default_str();
     auto* database =
         command.add_option("DATABASE", options.Database, "Файл базы данных, как его видит сервер");
     auto* stations = command.add_option("--stations", options.Stations,
                                         "Список станций: по строке host[/port]:database, # - комментарий");
-    stations->excludes(database);
+    // The list names every station's server and database itself.
+    stations->excludes(database)->excludes(host)->excludes(port);
     command.add_option("--jobs", options.Jobs, "Сколько станций обрабатывать одновременно")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();

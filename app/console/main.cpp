@@ -39,6 +39,8 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
     const bool table = options.Command == TConsoleCommand::Check || !options.Yes;
     job.Policy = {options.Command, options.Yes, isatty(STDIN_FILENO) != 0, !manyStations, table};
     job.Password = ConsoleDatabasePassword(options.AskPassword, environment);
+    // Ctrl+C at the password prompt ends the program before it connects anywhere.
+    if (TInterruptFlag::Raised()) return kExitInterrupted;
     job.Log = &log;
     job.Line = &line;
     job.Report = report.get();

@@ -185,7 +185,8 @@ TEST_F(ConsoleRunTest, UsageErrorsEndWithTwoAndTouchNothing) {
                                                       {"check", "--password", "x"},
                                                       {"check", "--jobs", "0"},
                                                       {"restore", "--stations", "list.txt"},
-                                                      {"check", "--stations", "list.txt", "a.fdb"}}) {
+                                                      {"check", "--stations", "list.txt", "a.fdb"},
+                                                      {"check", "--stations", "list.txt", "--host", "h"}}) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
         EXPECT_EQ(P.Run(arguments), 2) << P.Out() << P.Err();
         EXPECT_FALSE(P.Err().empty());
