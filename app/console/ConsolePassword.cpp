@@ -18,10 +18,11 @@ public:
         if (!FOk) return;
         termios quiet = FSaved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(fd, TCSAFLUSH, &quiet);
+        // TCSANOW: what was typed already stays for the read (and is no longer echoed).
+        tcsetattr(fd, TCSANOW, &quiet);
     }
     ~TEchoOff() {
-        if (FOk) tcsetattr(FFd, TCSAFLUSH, &FSaved);
+        if (FOk) tcsetattr(FFd, TCSANOW, &FSaved);
     }
     TEchoOff(const TEchoOff&) = delete;
     TEchoOff& operator=(const TEchoOff&) = delete;
@@ -32,12 +33,13 @@ private:
     bool FOk;
 };
 
+// The echo goes off before the prompt shows, so that nothing typed after it is echoed.
 std::string PromptedPassword() {
-    std::fputs("Пароль БД: ", stderr);
-    std::fflush(stderr);
     std::string password;
     {
         const TEchoOff echoOff(STDIN_FILENO);
+        std::fputs("Пароль БД: ", stderr);
+        std::fflush(stderr);
         std::getline(std::cin, password);
     }
     std::fputs("\n", stderr);

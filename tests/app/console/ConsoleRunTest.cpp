@@ -151,6 +151,17 @@ TEST_F(ConsoleRunTest, CtrlCInTheScanLeavesTheDatabaseUnchangedAndThePasswordSho
     EXPECT_EQ(P.Screen().find(big.Password()), std::string::npos);
 }
 
+TEST_F(ConsoleRunTest, APasswordAskedOnTheTerminalIsNotEchoed) {
+    TConsoleProgram asking;  // without ISC_PASSWORD
+    asking.StartOnTerminal(At(Db, {"check", "--ask-password"}));
+    ASSERT_TRUE(asking.WaitForText("Пароль БД: ", 60s)) << asking.Screen();
+    asking.Type(Db.Password() + "\n");
+    EXPECT_EQ(asking.WaitExit(120s), kNotSaved) << asking.Screen();
+    EXPECT_NE(asking.Screen().find("Найдено записей: 8"), std::string::npos) << asking.Screen();
+    EXPECT_EQ(asking.Screen().find(Db.Password()), std::string::npos);
+    EXPECT_EQ(asking.LogText().find(Db.Password()), std::string::npos);
+}
+
 TEST_F(ConsoleRunTest, StationsAreRestoredAsideAnUnreachableOneWhichEndsWithFailure) {
     const TNumberingStation second;
     const std::string unreachable = Db.Host() + "/1:" + Db.FilePath();
