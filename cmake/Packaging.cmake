@@ -19,29 +19,32 @@ endif()
 find_program(RARUDUZ_GZIP gzip REQUIRED)
 set(staged ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 configure_file(${RARUDUZ_PACKAGING_DIR}/RaruduzUZ.1.in ${staged}/RaruduzUZ.1 @ONLY)
+configure_file(${RARUDUZ_PACKAGING_DIR}/raruduz.1.in ${staged}/raruduz.1 @ONLY)
 configure_file(${RARUDUZ_PACKAGING_DIR}/changelog ${staged}/changelog COPYONLY)
-foreach(doc RaruduzUZ.1 changelog)
+foreach(doc RaruduzUZ.1 raruduz.1 changelog)
   add_custom_command(OUTPUT ${staged}/${doc}.gz
     COMMAND ${RARUDUZ_GZIP} -9nkf ${staged}/${doc}
     DEPENDS ${staged}/${doc}
     VERBATIM)
 endforeach()
-add_custom_target(compressed_docs ALL DEPENDS ${staged}/RaruduzUZ.1.gz ${staged}/changelog.gz)
+add_custom_target(compressed_docs ALL DEPENDS ${staged}/RaruduzUZ.1.gz ${staged}/raruduz.1.gz ${staged}/changelog.gz)
 
-install(TARGETS RaruduzUZ RUNTIME DESTINATION bin)
+install(TARGETS RaruduzUZ raruduz RUNTIME DESTINATION bin)
 # A stripping install (CPack's) also drops the compiler's notes, which nothing reads at run time.
 install(CODE "set(RARUDUZ_STRIP \"${CMAKE_STRIP}\")")
 install(CODE [[
   if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND "${RARUDUZ_STRIP}" --remove-section=.comment --remove-section=.note
-                            "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/RaruduzUZ"
-                    COMMAND_ERROR_IS_FATAL ANY)
+    foreach(program RaruduzUZ raruduz)
+      execute_process(COMMAND "${RARUDUZ_STRIP}" --remove-section=.comment --remove-section=.note
+                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/${program}"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
   endif()
 ]])
 install(FILES ${RARUDUZ_PACKAGING_DIR}/raruduz.desktop DESTINATION share/applications)
 install(FILES ${RARUDUZ_PACKAGING_DIR}/raruduz.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${RARUDUZ_PACKAGING_DIR}/org.example.raruduz.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${staged}/RaruduzUZ.1.gz DESTINATION share/man/man1)
+install(FILES ${staged}/RaruduzUZ.1.gz ${staged}/raruduz.1.gz DESTINATION share/man/man1)
 install(FILES ${RARUDUZ_PACKAGING_DIR}/copyright ${staged}/changelog.gz
         DESTINATION ${RARUDUZ_DOC_DIR})
 
@@ -56,7 +59,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Firebird database, finds every dispensing event that has no row in the\n"
   "dispensing log, numbers the missing rows after the controller's previous\n"
   "record and inserts them in one transaction, once the technician confirms.\n"
-  "Every step goes to the program's log.")
+  "Every step goes to the program's log. The console command raruduz makes\n"
+  "the same run over SSH, without a display, for one station or many.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

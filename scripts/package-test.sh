@@ -3,13 +3,13 @@
 #   1. builds it (scripts/package.sh) and runs lintian on it; an error of lintian fails the test;
 #   2. only as root, since they change the machine (otherwise skipped with a message):
 #      installs it with dpkg -i, checks the installed menu entry, AppStream metainfo and manual
-#      page, runs the installed program, removes the package and checks that none of its files is
+#      pages, runs the installed programs, removes the package and checks that none of its files is
 #      left. A trap removes the package whatever happens.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 package=raruduz
 metainfo=/usr/share/metainfo/org.example.raruduz.metainfo.xml
-manual=/usr/share/man/man1/RaruduzUZ.1.gz
+manuals=(/usr/share/man/man1/RaruduzUZ.1.gz /usr/share/man/man1/raruduz.1.gz)
 
 fail() {
   echo "package-test: $*" >&2
@@ -41,20 +41,24 @@ check_installed_files() {
   echo "appstreamcli validate"
   appstreamcli validate --no-net "$metainfo"
   echo "man --warnings"
-  local warnings
-  warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
-  [[ -z $warnings ]] || fail "the manual page has warnings:"$'\n'"$warnings"
+  local warnings manual
+  for manual in "${manuals[@]}"; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "the manual page $manual has warnings:"$'\n'"$warnings"
+  done
 }
 
 # The installed program answers without a display, and an installed copy logs to the user's state
 # folder, not beside itself under /usr.
 check_installed_program() {
-  local home version help
+  local home version help console_version
   home=$(mktemp -d)
   version=$(env -i PATH=/usr/bin HOME="$home" RaruduzUZ --version)
   help=$(env -i PATH=/usr/bin HOME="$home" RaruduzUZ --help)
+  console_version=$(env -i PATH=/usr/bin HOME="$home" raruduz --version)
   rm -rf "$home"
   [[ $version == "RaruduzUZ "* ]] || fail "RaruduzUZ --version printed: $version"
+  [[ $console_version == "raruduz "* ]] || fail "raruduz --version printed: $console_version"
   grep -qxF "Log:      $home/.local/state/raruduz/RaruduzUZ.log" <<<"$help" ||
     fail "RaruduzUZ --help does not name the state folder's log:"$'\n'"$help"
 }

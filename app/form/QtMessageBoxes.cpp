@@ -2,12 +2,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextEdit>
+
+TQtMessageBoxes::TQtMessageBoxes(std::string title) : FTitle(std::move(title)) {
+    QCoreApplication::installTranslator(&FWording);
+}
 
 TModalResult TQtMessageBoxes::MessageBox(const std::string& text, const std::string& caption,
                                          TMsgButtons buttons, TMsgIcon icon) {
+    return MessageBoxWithDetails(text, caption, buttons, icon, {});
+}
+
+TModalResult TQtMessageBoxes::MessageBoxWithDetails(const std::string& text, const std::string& caption,
+                                                    TMsgButtons buttons, TMsgIcon icon,
+                                                    const std::string& details) {
     // Texts break their lines with CR LF; the box wants bare line feeds.
     const QString shown = QString::fromStdString(text).replace("\r\n", "\n");
     QMessageBox box(icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
@@ -23,6 +35,11 @@ TModalResult TQtMessageBoxes::MessageBox(const std::string& text, const std::str
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(ok);
+    if (!details.empty()) {
+        box.setDetailedText(QString::fromStdString(details));
+        if (auto* detailsView = box.findChild<QTextEdit*>())
+            detailsView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
     // Ctrl+C copies the box, caption and text, as the message boxes of the system do, so that a
     // user can paste a failure into a report.
     QObject::connect(new QShortcut(QKeySequence::Copy, &box), &QShortcut::activated, &box, [&box] {

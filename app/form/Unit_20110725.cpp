@@ -10,6 +10,7 @@
 
 #include "app/form/FilenameEdit.h"
 #include "app/form/ScreenCentring.h"
+#include "app/framework/DefaultDatabase.h"
 #include "app/framework/MessageBoxes.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
@@ -21,8 +22,6 @@ std::unique_ptr<TQLXLogger> MainLog;
 
 namespace {
 
-constexpr const char* kGdbFileName = "C:\\TULVO\\DataBase\\TULVOBASE.GDB";
-constexpr const char* kFdbFileName = "C:\\TULVO\\DataBase\\TULVOBASE.FDB";
 constexpr const char* kDatabaseFilter = "База данных (*.gdb)|*.gdb|База данных (*.fdb)|*.fdb";
 
 // Tahoma where installed; the font matcher picks the closest face otherwise.
@@ -79,10 +78,10 @@ void TForm1::CreateComponents(const std::string& defaultPassword) {
 
     AddLabel("Компьютер:", {16, 72, 81, 16}, 13);
     Edit1 = AddEdit({103, 71, 97, 21});
-    Edit1->setText("LOCALHOST");
+    Edit1->setText(kDefaultHost);
     AddLabel("Порт:", {217, 72, 38, 16}, 13);
     Edit2 = AddEdit({261, 71, 66, 21});
-    Edit2->setText("3050");
+    Edit2->setText(kDefaultPort);
     AddLabel("Пароль БД:", {349, 72, 77, 16}, 13);
     Edit3 = AddEdit({432, 71, 81, 21});
     Edit3->setEchoMode(QLineEdit::Password);

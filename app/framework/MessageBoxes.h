@@ -22,6 +22,14 @@ public:
     virtual TModalResult MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons,
                                     TMsgIcon icon) = 0;
 
+    // The same box with a details part of plain text that the user may unfold; boxes that have
+    // no place for details show the box alone.
+    virtual TModalResult MessageBoxWithDetails(const std::string& text, const std::string& caption,
+                                               TMsgButtons buttons, TMsgIcon icon,
+                                               const std::string& details) {
+        return MessageBox(text, caption, buttons, icon);
+    }
+
     // The default exception handler: the failure's message under the application title, error icon, OK.
     void ShowException(const std::exception& failure);
 

@@ -54,6 +54,7 @@ void TRestorationRun::Connect(const TRunInputs& inputs) {
     database.Params().SetValue("password", inputs.Password);
     FNumbering = TRecordNumbering();
     FInsertedCount = 0;
+    FPreview = TRestoredRowsPreview();
     database.Open();
 }
 
@@ -91,6 +92,7 @@ void TRestorationRun::ScanEvents() {
         const int count = dsRead.RecordCount();
         ShowLine(30, Format("3) Проверено записей %d из %d", {position, count}), clGreen);
         FViewer->SetPosition(100.0 * position / count);
+        FViewer->SetChecked(position, count);
         ExamineRow();
         dsRead.Next();
     }
@@ -120,7 +122,11 @@ bool TRestorationRun::RecogniseRestoredRecord(std::int32_t controller) {
 
 void TRestorationRun::RestoreMissing(std::int32_t controller) {
     const std::int32_t recordNumber = FNumbering.NextMissing(controller);
-    if (!RestoreEventRow(FComponents.dsRead, FComponents.dsTideLogW, FLog, recordNumber)) return;
+    TTideLogRow row = EventRowToRestore(FComponents.dsRead, recordNumber);
+    const bool taken = InsertTideLogRow(FComponents.dsTideLogW, FLog, row);
+    FPreview.Add(row);
+    if (FRowSink) FRowSink(row);
+    if (!taken) return;
     ++FInsertedCount;
     FRestored->Inserted(controller, recordNumber);
     ShowLine(40, Format("   Вставлено записей: %d", {FInsertedCount}), clRed);
@@ -136,8 +142,8 @@ void TRestorationRun::Decide() {
     }
     FLog.LogFmt("Обнаружено %d незафиксированных отливов", {FInsertedCount}, lkPlain);
     const std::string question = Format(kConfirmation, {FInsertedCount});
-    if (FBoxes.MessageBox(question, "Внимание!", TMsgButtons::OkCancel, TMsgIcon::Information) ==
-        TModalResult::Ok) {
+    if (FBoxes.MessageBoxWithDetails(question, "Внимание!", TMsgButtons::OkCancel, TMsgIcon::Information,
+                                     FPreview.Text()) == TModalResult::Ok) {
         FComponents.TranWrite.Commit();
         FLog.Log("Данные сохранены в базе данных", lkPlain);
     } else {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/run/RecordNumbering.h"
+#include "app/run/RestoredRowsPreview.h"
 #include "app/run/RunProgress.h"
+#include "app/station/TideLogRow.h"
 
 class TStationComponents;
 class TMessageBoxes;
@@ -39,6 +42,11 @@ public:
     // Rows inserted with success in this run (committed or not).
     std::int32_t InsertedCount() const { return FInsertedCount; }
 
+    // Called on the run's thread with every row the run tries to restore, refused ones included,
+    // right after its insertion.
+    using TRowSink = std::function<void(const TTideLogRow&)>;
+    void SetRowSink(TRowSink sink) { FRowSink = std::move(sink); }
+
 private:
     void Connect(const TRunInputs& inputs);
     void WorkInTransaction();
@@ -58,4 +66,6 @@ private:
     std::unique_ptr<TRestoredRecords> FRestored;
     TRecordNumbering FNumbering;
     std::int32_t FInsertedCount = 0;
+    TRowSink FRowSink;
+    TRestoredRowsPreview FPreview;
 };

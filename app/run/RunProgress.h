@@ -17,6 +17,8 @@ public:
                            const std::string& fontName) = 0;
     // Sets the bar, in percent.
     virtual void SetPosition(double percent) = 0;
+    // The rows checked so far of all rows read; a viewer that shows the bar alone ignores it.
+    virtual void SetChecked(std::int32_t checked, std::int32_t total) {}
     // Throws EProgressCancelByUser once the user has cancelled.
     virtual void CheckCancel() = 0;
     // Closes the window; nothing else may be called afterwards.

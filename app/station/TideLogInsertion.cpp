@@ -67,17 +67,31 @@ bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t controlle
     }
 }
 
+TTideLogRow EventRowToRestore(TIBDataSet& dsRead, int32_t recordNumber) {
+    TTideLogRow row;
+    row.OpId = dsRead.FieldByName("OP_ID").AsInteger();
+    row.CarId = dsRead.FieldByName("CAR_ID").AsInteger();
+    row.Time = dsRead.FieldByName("EV_TIME").AsDateTime();
+    row.Litres = LitresOfTenths(dsRead.FieldByName("EV_PARAM1").AsInteger());
+    row.OpNumber = dsRead.FieldByName("EV_OPNUM").AsInteger();
+    row.CarNumber = dsRead.FieldByName("EV_CARNUM").AsInteger();
+    row.OpShortName = dsRead.FieldByName("OP_SHORTNAME").AsString();
+    row.CarText = dsRead.FieldByName("CAR_NUMBER").AsString();
+    row.Office = dsRead.FieldByName("OFC_ID").AsInteger();
+    row.Controller = dsRead.FieldByName("TU_ID").AsInteger();
+    row.RecordNumber = recordNumber;
+    return row;
+}
+
+bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, TTideLogRow& row) {
+    const bool taken =
+        InsertTideLogRow(dsTideLogW, log, row.Controller, row.RecordNumber, row.Office, row.OpId, row.CarId,
+                         row.Time, row.Litres, row.OpNumber, row.CarNumber, row.OpShortName, row.CarText);
+    row.Refused = !taken;
+    return taken;
+}
+
 bool RestoreEventRow(TIBDataSet& dsRead, TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t recordNumber) {
-    const int32_t opId = dsRead.FieldByName("OP_ID").AsInteger();
-    const int32_t carId = dsRead.FieldByName("CAR_ID").AsInteger();
-    const TDateTime eventTime = dsRead.FieldByName("EV_TIME").AsDateTime();
-    const int32_t tenths = dsRead.FieldByName("EV_PARAM1").AsInteger();
-    const int32_t opNumber = dsRead.FieldByName("EV_OPNUM").AsInteger();
-    const int32_t carNumber = dsRead.FieldByName("EV_CARNUM").AsInteger();
-    const std::string opShortName = dsRead.FieldByName("OP_SHORTNAME").AsString();
-    const std::string carText = dsRead.FieldByName("CAR_NUMBER").AsString();
-    const int32_t office = dsRead.FieldByName("OFC_ID").AsInteger();
-    const int32_t controller = dsRead.FieldByName("TU_ID").AsInteger();
-    return InsertTideLogRow(dsTideLogW, log, controller, recordNumber, office, opId, carId, eventTime,
-                            LitresOfTenths(tenths), opNumber, carNumber, opShortName, carText);
+    TTideLogRow row = EventRowToRestore(dsRead, recordNumber);
+    return InsertTideLogRow(dsTideLogW, log, row);
 }

@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/station/TideLogRow.h"
 #include "platform/db/IBDateTime.h"
 
 class TIBDataSet;
 class TQLXLogger;
-
-// Litres as a fixed-point count of ten-thousandths of a litre.
-using TLitres = int64_t;
 
 // The litres of a volume given in tenths of a litre.
 TLitres LitresOfTenths(int32_t tenths);
@@ -34,3 +32,11 @@ bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t controlle
 // the select) as record `recordNumber` of its controller: reads the row and
 // calls InsertTideLogRow. Throws when a field is missing from the result.
 bool RestoreEventRow(TIBDataSet& dsRead, TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t recordNumber);
+
+// The record to restore for the current row of dsRead as record `recordNumber` of its
+// controller, not yet inserted. Throws when a field is missing from the result.
+TTideLogRow EventRowToRestore(TIBDataSet& dsRead, int32_t recordNumber);
+
+// Inserts `row` as InsertTideLogRow does and marks it refused when the server refuses it.
+// Returns true when the server took it.
+bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, TTideLogRow& row);

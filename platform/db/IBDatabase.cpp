@@ -88,13 +88,14 @@ void TIBDatabase::CreateDatabase() {
 
 void TIBDatabase::Attach(bool creating) {
     if (databaseName_.empty()) throw Exception("Не указано имя базы данных");
+    // The wait for the server needs no client library, so other threads may attach meanwhile.
+    AwaitServer();
     const ibdetail::TKeptSignalHandlers keptHandlers;  // over loading, the dispatcher and attaching
     const TFbClientLibrary& client = FbClient();
     TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
     BuildDpb(dpb, sqlDialect_, connectTimeout_, params_);
     TIBStatus status;
     if (creating) dpb->insertInt(&status, isc_dpb_set_db_sql_dialect, sqlDialect_);
-    AwaitServer();
     const unsigned length = dpb->getBufferLength(&status);
     const unsigned char* buffer = dpb->getBuffer(&status);
     Firebird::IProvider* provider = client.Dispatcher();

@@ -2,6 +2,11 @@
 
 namespace ibdetail {
 
+std::mutex& TKeptSignalHandlers::Turn() {
+    static std::mutex turn;
+    return turn;
+}
+
 TKeptSignalHandlers::TKeptSignalHandlers() {
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
 }

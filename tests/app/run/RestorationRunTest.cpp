@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
+#include "platform/datetime/FormatSettings.h"
 #include "platform/db/IBError.h"
 #include "platform/sysutils/Exception.h"
 #include "progress/ProgressViewer.h"
@@ -53,6 +55,29 @@ TEST_F(RestorationRunTest, NumbersEveryMissingDispensingAfterItsControllersRecor
     EXPECT_EQ(H.Viewer.Positions.back(), 100.0);
     EXPECT_TRUE(H.Viewer.Finished);
     EXPECT_FALSE(H.Components.Database.Connected());
+}
+
+TEST_F(RestorationRunTest, TheConfirmationsDetailsListTheRowsToBeRestored) {
+    H.Db.Execute(NumberingCase());
+    H.Run();
+
+    ASSERT_EQ(H.Boxes.Shown.size(), 1u);
+    std::vector<std::string> lines;
+    std::istringstream details(H.Boxes.Shown[0].Details);
+    for (std::string line; std::getline(details, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1 + kNumbered.size()) << H.Boxes.Shown[0].Details;
+    EXPECT_EQ(lines[0].rfind("Контроллер  Запись  Время", 0), 0u) << lines[0];
+    for (std::size_t i = 0; i < kNumbered.size(); ++i) {
+        std::istringstream cells(lines[i + 1]);
+        std::string controller, record;
+        cells >> controller >> record;
+        EXPECT_EQ((std::vector<std::string>{controller, record}),
+                  (std::vector<std::string>{kNumbered[i][0], kNumbered[i][1]}));
+    }
+    EXPECT_NE(lines[1].find("Иванов И.И. (№1001)"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(std::string("12") + DefaultFormatSettings().DecimalSeparator + "30"),
+              std::string::npos)
+        << lines[1];
 }
 
 TEST_F(RestorationRunTest, CancelInTheConfirmationLeavesTheDatabaseUnchanged) {

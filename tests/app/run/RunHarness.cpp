@@ -33,10 +33,18 @@ private:
 
 TModalResult TScriptedBoxes::MessageBox(const std::string& text, const std::string& caption,
                                         TMsgButtons buttons, TMsgIcon) {
-    Shown.push_back({text, caption, buttons});
+    Shown.push_back({text, caption, buttons, {}});
     if (buttons == TMsgButtons::Ok) return TModalResult::Ok;
     if (WhileAsking) WhileAsking();
     return Answer;
+}
+
+TModalResult TScriptedBoxes::MessageBoxWithDetails(const std::string& text, const std::string& caption,
+                                                   TMsgButtons buttons, TMsgIcon icon,
+                                                   const std::string& details) {
+    const TModalResult answer = MessageBox(text, caption, buttons, icon);
+    Shown.back().Details = details;
+    return answer;
 }
 
 TViewerFactory RecordingViewers(TViewerRecord& record) {

@@ -20,9 +20,13 @@ public:
     struct TShown {
         std::string Text, Caption;
         TMsgButtons Buttons;
+        std::string Details;
     };
     TModalResult MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons,
                             TMsgIcon icon) override;
+    TModalResult MessageBoxWithDetails(const std::string& text, const std::string& caption,
+                                       TMsgButtons buttons, TMsgIcon icon,
+                                       const std::string& details) override;
 
     TModalResult Answer = TModalResult::Ok;
     // What happens in the world while a box with OK and Cancel waits for the answer.

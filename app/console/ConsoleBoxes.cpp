@@ -1,0 +1,77 @@
+#include "app/console/ConsoleBoxes.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/console/FoundRows.h"
+#include "app/console/InterruptFlag.h"
+#include "app/console/ProgressLine.h"
+#include "platform/format/Format.h"
+
+namespace {
+
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// One line from standard input, read byte by byte so that Ctrl+C ends the wait; nothing when
+// input ends or the read is interrupted.
+bool ReadAnswer(std::string& answer) {
+    char c = 0;
+    while (true) {
+        const ssize_t got = read(STDIN_FILENO, &c, 1);
+        if (got <= 0) return false;
+        if (c == '\n') return true;
+        answer += c;
+    }
+}
+
+}  // namespace
+
+TConsoleBoxes::TConsoleBoxes(const TConsolePolicy& policy, const TFoundRows& rows, TProgressLine& line)
+    : FPolicy(policy), FRows(rows), FLine(line) {}
+
+TModalResult TConsoleBoxes::MessageBox(const std::string& text, const std::string& caption,
+                                       TMsgButtons buttons, TMsgIcon) {
+    FLine.Clear();
+    PrintFound();
+    if (buttons == TMsgButtons::Ok) {
+        if (FPolicy.Print) Print(text + "\n");
+        return TModalResult::Ok;
+    }
+    FSaveConfirmed = Confirm();
+    return FSaveConfirmed ? TModalResult::Ok : TModalResult::Cancel;
+}
+
+void TConsoleBoxes::PrintFound() const {
+    if (!FPolicy.Print || FRows.Found() == 0) return;
+    std::string summary = FRows.Table() + Format("Найдено записей: %d", {FRows.Found()});
+    if (FRows.Found() != FRows.Taken())
+        summary += Format(", из них сервер отказался вставить: %d", {FRows.Found() - FRows.Taken()});
+    Print(summary + "\n");
+}
+
+bool TConsoleBoxes::Confirm() const {
+    if (TInterruptFlag::Raised() || FPolicy.Command == TConsoleCommand::Check) return false;
+    if (FPolicy.Yes) return true;
+    if (!FPolicy.Terminal) {
+        if (FPolicy.Print) Print("Без --yes изменения не сохранены.\n");
+        return false;
+    }
+    return AskOnTerminal();
+}
+
+bool TConsoleBoxes::AskOnTerminal() const {
+    std::fputs(
+        Format("Будет вставлено %d записей в таблицу отливов. Сохранить? [y/N] ", {FRows.Taken()}).c_str(),
+        stderr);
+    std::fflush(stderr);
+    std::string answer;
+    const bool answered = ReadAnswer(answer);
+    if (!answered) std::fputs("\n", stderr);
+    if (!answered || TInterruptFlag::Raised()) return false;
+    return answer == "y" || answer == "Y" || answer == "д" || answer == "Д" || answer == "yes" ||
+           answer == "да";
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+
+// Where progress goes: standard error, as one line rewritten in place on a terminal, as plain
+// lines at most one a second per source otherwise, or nowhere. Thread-safe: stations worked
+// at the same time share it.
+class TProgressLine {
+public:
+    enum class TMode { Quiet, Terminal, Plain };
+
+    explicit TProgressLine(TMode mode) : FMode(mode) {}
+    // Terminal when standard error is one, Plain otherwise; Quiet when `quiet`.
+    static TMode ModeOf(bool quiet);
+
+    // Shows the text that `compose` makes as the progress of `source`, when one is due: `force`
+    // skips the terminal's rate limit (step changes); plain lines keep theirs. Nothing is
+    // composed when none is due, so that a run may report every row.
+    template <typename TCompose>
+    void Show(const std::string& source, TCompose&& compose, bool force) {
+        if (FMode == TMode::Quiet) return;
+        const std::lock_guard lock(FLock);
+        if (Due(source, force)) Put(source, compose());
+    }
+    // Removes the rewritten line, so that other output starts on a clean line.
+    void Clear();
+
+private:
+    using TClock = std::chrono::steady_clock;
+    // Whether a line is due for `source` now; marks it written when it is. Under FLock.
+    bool Due(const std::string& source, bool force);
+    void Put(const std::string& source, const std::string& text);
+    void Write(const std::string& text);
+
+    const TMode FMode;
+    std::mutex FLock;
+    bool FLineShown = false;
+    TClock::time_point FLastTerminalWrite{};
+    std::map<std::string, TClock::time_point> FLastPlainWrite;
+};

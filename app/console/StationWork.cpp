@@ -1,0 +1,64 @@
+#include "app/console/StationWork.h"
+
+#include "app/console/ConsoleBoxes.h"
+#include "app/console/ConsoleProgress.h"
+#include "app/console/FoundRows.h"
+#include "app/console/InterruptFlag.h"
+#include "app/console/ProgressLine.h"
+#include "app/run/RestorationRun.h"
+#include "app/run/StationComponents.h"
+#include "progress/ProgressViewer.h"
+
+namespace {
+
+int Rank(int status) {
+    switch (status) {
+        case kExitFailure:
+            return 3;
+        case kExitInterrupted:
+            return 2;
+        case kExitNotSaved:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// The status of a run that ended without a failure.
+int FinishedStatus(const TConsolePolicy& policy, const TFoundRows& rows, bool saved) {
+    if (saved) return kExitDone;
+    if (TInterruptFlag::Raised()) return kExitInterrupted;
+    return rows.Found() > 0 ? kExitNotSaved : kExitDone;
+}
+
+}  // namespace
+
+int WorseExitStatus(int a, int b) {
+    return Rank(a) >= Rank(b) ? a : b;
+}
+
+TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job) {
+    TStationOutcome outcome;
+    TFoundRows rows(target.Name(), job.Report, job.Policy.Print && job.Policy.Table);
+    TConsoleBoxes boxes(job.Policy, rows, *job.Line);
+    TRunTally tally;
+    try {
+        TStationComponents components;
+        TRestorationRun run(components, boxes, *job.Log,
+                            ConsoleProgressFactory(*job.Line, job.Source, tally));
+        run.SetRowSink([&rows](const TTideLogRow& row) { rows.Add(row); });
+        run.Execute({target.Database, target.Host, target.Port, job.Password});
+        outcome.ExitStatus = FinishedStatus(job.Policy, rows, boxes.SaveConfirmed());
+        if (boxes.SaveConfirmed()) outcome.Restored = run.InsertedCount();
+    } catch (const EProgressCancelByUser& cancel) {
+        outcome.ExitStatus = kExitInterrupted;
+        outcome.Message = cancel.what();
+    } catch (const std::exception& failure) {
+        outcome.ExitStatus = TInterruptFlag::Raised() ? kExitInterrupted : kExitFailure;
+        outcome.Message = failure.what();
+    }
+    job.Line->Clear();
+    outcome.EventsRead = tally.EventsRead;
+    outcome.Missing = rows.Found();
+    return outcome;
+}

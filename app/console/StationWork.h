@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/console/ConsoleCommand.h"
+#include "app/console/StationTarget.h"
+
+class TCsvReport;
+class TProgressLine;
+class TQLXLogger;
+
+// Exit statuses of the console, per station and for the program.
+inline constexpr int kExitDone = 0;           // saved, or nothing missing
+inline constexpr int kExitFailure = 1;        // a failure, with the server's message
+inline constexpr int kExitInterrupted = 130;  // Ctrl+C: everything rolled back
+inline constexpr int kExitNotSaved = 3;       // rows found and not saved
+
+// The worse of two exit statuses, in the order 1, 130, 3, 0.
+int WorseExitStatus(int a, int b);
+
+// What one station's work ended with.
+struct TStationOutcome {
+    std::int32_t EventsRead = 0;
+    std::int32_t Missing = 0;   // rows found to restore, refused ones included
+    std::int32_t Restored = 0;  // rows saved
+    int ExitStatus = kExitDone;
+    std::string Message;  // the failure's message; empty without one
+};
+
+// What a station's work needs besides its target.
+struct TStationJob {
+    TConsolePolicy Policy;
+    std::string Password;
+    TQLXLogger* Log = nullptr;  // the log the run writes to
+    TProgressLine* Line = nullptr;
+    TCsvReport* Report = nullptr;  // null: no report
+    std::string Source;            // in front of the progress line; empty for a single station
+};
+
+// One restoration run on `target` with its own components, connection and transaction. Never
+// throws: a failure ends as kExitFailure with its message.
+TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job);

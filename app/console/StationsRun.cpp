@@ -1,0 +1,74 @@
+#include "app/console/StationsRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "app/run/RestoredRowsTable.h"
+#include "logger/QLXLogger.h"
+#include "platform/format/Format.h"
+
+namespace {
+
+std::string OutcomeText(const TStationOutcome& outcome, TConsoleCommand command) {
+    switch (outcome.ExitStatus) {
+        case kExitFailure:
+            return "ошибка: " + outcome.Message;
+        case kExitInterrupted:
+            return "прервано";
+        case kExitNotSaved:
+            return command == TConsoleCommand::Check ? "есть пропуски" : "не сохранено";
+        default:
+            return outcome.Restored > 0 ? "сохранено" : "в порядке";
+    }
+}
+
+TStationOutcome WorkTaggedStation(const TStationTarget& station, TStationJob job,
+                                  const std::string& logFileName) {
+    TQLXLogger log(logFileName);
+    log.FLineTag = station.Name();
+    job.Log = &log;
+    job.Source = station.Name();
+    return WorkStation(station, job);
+}
+
+}  // namespace
+
+std::string StationsSummary(const std::vector<TStationTarget>& stations,
+                            const std::vector<TStationOutcome>& outcomes, TConsoleCommand command) {
+    TTextTable table({"Станция", "Прочитано событий", "Пропущено записей", "Восстановлено", "Итог"},
+                     {false, true, true, true, false});
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const TStationOutcome& outcome = outcomes[i];
+        // The message of a failure may run over lines; the table keeps one a station.
+        std::string result = OutcomeText(outcome, command);
+        std::replace_if(
+            result.begin(), result.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        table.Add({stations[i].Name(), Format("%d", {outcome.EventsRead}), Format("%d", {outcome.Missing}),
+                   Format("%d", {outcome.Restored}), result});
+    }
+    return table.Text();
+}
+
+int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TStationJob& common,
+                 const std::string& logFileName) {
+    std::vector<TStationOutcome> outcomes(stations.size());
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < stations.size(); i = next++)
+            outcomes[i] = WorkTaggedStation(stations[i], common, logFileName);
+    };
+    {
+        std::vector<std::jthread> workers;
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), stations.size());
+        for (std::size_t i = 0; i < count; ++i) workers.emplace_back(worker);
+    }
+    const std::string summary = StationsSummary(stations, outcomes, common.Policy.Command);
+    std::fwrite(summary.data(), 1, summary.size(), stdout);
+    std::fflush(stdout);
+    int worst = kExitDone;
+    for (const TStationOutcome& outcome : outcomes) worst = WorseExitStatus(worst, outcome.ExitStatus);
+    return worst;
+}

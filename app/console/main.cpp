@@ -1,0 +1,78 @@
+// The console's entry: reads the command line, takes Ctrl+C before any connection, opens the
+// window's log where the window keeps it, and checks or restores one station or a list of them.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/console/ConsoleOptions.h"
+#include "app/console/ConsolePassword.h"
+#include "app/console/CsvReport.h"
+#include "app/console/InterruptFlag.h"
+#include "app/console/ProgressLine.h"
+#include "app/console/StationsRun.h"
+#include "app/install/LogLocation.h"
+#include "logger/QLXLogger.h"
+
+namespace {
+
+// One station: its table and messages on standard output, its failure on standard error.
+int WorkOneStation(const TConsoleOptions& options, const TStationJob& job) {
+    const TStationOutcome outcome = WorkStation({options.Host, options.Port, options.Database}, job);
+    if (!outcome.Message.empty()) std::fprintf(stderr, "raruduz: %s\n", outcome.Message.c_str());
+    return outcome.ExitStatus;
+}
+
+int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& logFileName) {
+    const TInstallEnvironment environment = CurrentInstallEnvironment();
+    const bool manyStations = !options.Stations.empty();
+    const std::vector<TStationTarget> stations =
+        manyStations ? ReadStationList(options.Stations) : std::vector<TStationTarget>{};
+    std::unique_ptr<TCsvReport> report =
+        options.Report.empty() ? nullptr : std::make_unique<TCsvReport>(options.Report, manyStations);
+    TProgressLine line(TProgressLine::ModeOf(options.Quiet));
+    TStationJob job;
+    // A restoration saved without asking, as scripts make it, needs no table: the count and the
+    // report say what was saved, and the rows need not be kept meanwhile.
+    const bool table = options.Command == TConsoleCommand::Check || !options.Yes;
+    job.Policy = {options.Command, options.Yes, isatty(STDIN_FILENO) != 0, !manyStations, table};
+    job.Password = ConsoleDatabasePassword(options.AskPassword, environment);
+    // Ctrl+C at the password prompt ends the program before it connects anywhere.
+    if (TInterruptFlag::Raised()) return kExitInterrupted;
+    job.Log = &log;
+    job.Line = &line;
+    job.Report = report.get();
+    const int status =
+        manyStations ? WorkStations(stations, options.Jobs, job, logFileName) : WorkOneStation(options, job);
+    if (report) report->Close();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TConsoleOptions options;
+    if (const auto exitCode = ParseConsoleOptions({argv, argv + argc}, options, std::cout, std::cerr))
+        return *exitCode;
+    const TInterruptFlag interrupt;
+    try {
+        const TQLXLoggerUnit loggerUnit;
+        const std::string logFileName = PrepareLogFile(CurrentInstallEnvironment());
+        TQLXLogger log(logFileName);
+        log.Log("", lkPlain);
+        log.Log("Программа запущенна", lkPlain);
+        int status = kExitFailure;
+        try {
+            status = Work(options, log, logFileName);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "raruduz: %s\n", failure.what());
+        }
+        log.Log("Выход из программы", lkPlain);
+        return status;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "raruduz: %s\n", failure.what());
+        return kExitFailure;
+    }
+}
