@@ -49,7 +49,7 @@ TEST(WindowPlacementTest, TheWindowIsCentredOnTheScreenAndNotOnTheWorkArea) {
 
     TNoBoxes boxes;
     {
-        TForm1 form(boxes, "");
+        TForm1 form(boxes, "", "RaruduzUZ.log");
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         // Without a window manager there is no frame, and the window itself is centred.
