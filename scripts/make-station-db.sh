@@ -90,7 +90,9 @@ export ISC_USER=SYSDBA ISC_PASSWORD="$FB_TEST_PASSWORD"
 
 isql() { # runs the SQL on stdin; fails with isql's messages
   local out
-  if ! out=$(isql-fb -q -b -ch UTF8 2>&1); then
+  # isql drops the Cyrillic letters of its input under a locale that is not UTF-8 (POSIX, as a
+  # login without LANG has it): the scripts are UTF-8.
+  if ! out=$(LC_ALL=C.UTF-8 isql-fb -q -b -ch UTF8 2>&1); then
     echo "$out" >&2
     return 1
   fi
