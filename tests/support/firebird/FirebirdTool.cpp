@@ -145,7 +145,10 @@ TToolResult RunProgram(const std::string& program, const std::vector<std::string
 TToolResult RunFirebirdTool(const std::string& program, const std::vector<std::string>& arguments,
                             const std::string& input, const std::string& password) {
     try {
-        return RunProgram(program, arguments, input, {"ISC_USER=SYSDBA", "ISC_PASSWORD=" + password});
+        // Under a locale that is not UTF-8 (POSIX, as a login without LANG has it) isql drops the
+        // Cyrillic letters of its UTF-8 input.
+        return RunProgram(program, arguments, input,
+                          {"ISC_USER=SYSDBA", "ISC_PASSWORD=" + password, "LC_ALL=C.UTF-8"});
     } catch (const Exception& failure) {
         throw Exception(failure.Message() + " (is firebird3.0-utils installed?)");
     }
