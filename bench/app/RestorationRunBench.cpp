@@ -15,40 +15,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/framework/MessageBoxes.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
+#include "bench/support/RunBenchSupport.h"
 #include "logger/QLXLogger.h"
 
 namespace {
 
+using runbench::Env;
+using runbench::TBenchDatabase;
+using runbench::TOkBoxes;
+using runbench::TSilentProgress;
+
 int gEvents = 1000000;
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value)
-        throw std::runtime_error(std::string(name) + " is not set: start scripts/test-firebird.sh");
-    return value;
-}
-
-class TOkBoxes : public TMessageBoxes {
-public:
-    TModalResult MessageBox(const std::string&, const std::string&, TMsgButtons, TMsgIcon) override {
-        return TModalResult::Ok;
-    }
-
-protected:
-    std::string ApplicationTitle() const override { return "bench"; }
-};
-
-class TSilentProgress : public TRunProgress {
-public:
-    void SetString(std::int32_t, const std::string&, std::uint8_t, bool, std::uint32_t, std::uint8_t,
-                   std::int32_t, const std::string&) override {}
-    void SetPosition(double) override {}
-    void CheckCancel() override {}
-    void Finish() override {}
-};
 
 // The restoration of the run written for the server: the same select, the same numbering and
 // the same row for every event without a record. It runs through isql-fb, since the components
@@ -84,18 +63,6 @@ BEGIN
   END
 END)SQL";
 
-struct TBenchDatabase {
-    std::string host = Env("FB_TEST_HOST"), port = Env("FB_TEST_PORT"), password = Env("FB_TEST_PASSWORD");
-    std::string file = Env("FB_TEST_DBDIR") + "/app-bench-" + std::to_string(getpid()) + ".fdb";
-
-    TBenchDatabase() {
-        const std::string command = std::string(MAKE_STATION_DB) + " --events " + std::to_string(gEvents) +
-                                    " --missing 2 --unmapped 0 --replace '" + file + "' >/dev/null";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot generate " + file);
-    }
-    ~TBenchDatabase() { std::filesystem::remove(file); }
-};
-
 double Seconds(std::chrono::steady_clock::duration elapsed) {
     return std::chrono::duration<double>(elapsed).count();
 }
@@ -118,7 +85,7 @@ double PureSqlSeconds(const TBenchDatabase& db) {
 
 void BM_WholeRunBesidePureSql(benchmark::State& state) {
     static TQLXLoggerUnit loggerUnit;
-    const TBenchDatabase db;
+    const TBenchDatabase db(MAKE_STATION_DB, "app-bench", gEvents);
     const auto logFolder = std::filesystem::temp_directory_path() / ("app-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(logFolder);
     TQLXLogger log((logFolder / "RaruduzUZ.log").string());

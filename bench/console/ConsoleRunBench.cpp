@@ -16,53 +16,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/framework/MessageBoxes.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
+#include "bench/support/RunBenchSupport.h"
 #include "logger/QLXLogger.h"
 
 namespace {
 
+using runbench::Env;
+using runbench::TBenchDatabase;
+using runbench::TOkBoxes;
+using runbench::TSilentProgress;
+
 int gEvents = 1000000;
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value)
-        throw std::runtime_error(std::string(name) + " is not set: start scripts/test-firebird.sh");
-    return value;
-}
-
-class TOkBoxes : public TMessageBoxes {
-public:
-    TModalResult MessageBox(const std::string&, const std::string&, TMsgButtons, TMsgIcon) override {
-        return TModalResult::Ok;
-    }
-
-protected:
-    std::string ApplicationTitle() const override { return "bench"; }
-};
-
-class TSilentProgress : public TRunProgress {
-public:
-    void SetString(std::int32_t, const std::string&, std::uint8_t, bool, std::uint32_t, std::uint8_t,
-                   std::int32_t, const std::string&) override {}
-    void SetPosition(double) override {}
-    void CheckCancel() override {}
-    void Finish() override {}
-};
-
-struct TBenchDatabase {
-    std::string host = Env("FB_TEST_HOST"), port = Env("FB_TEST_PORT"), password = Env("FB_TEST_PASSWORD");
-    std::string file;
-
-    explicit TBenchDatabase(const std::string& stem)
-        : file(Env("FB_TEST_DBDIR") + "/console-bench-" + stem + "-" + std::to_string(getpid()) + ".fdb") {
-        const std::string command = std::string(MAKE_STATION_DB) + " --events " + std::to_string(gEvents) +
-                                    " --missing 2 --unmapped 0 --replace '" + file + "' >/dev/null";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot generate " + file);
-    }
-    ~TBenchDatabase() { std::filesystem::remove(file); }
-};
 
 // A private folder for a log, removed at the end.
 struct TScratch {
@@ -141,7 +107,8 @@ TChildFigures ConsoleRun(const TBenchDatabase& db, const TScratch& scratch) {
 }
 
 void BM_ConsoleRestoreBesideWholeRun(benchmark::State& state) {
-    const TBenchDatabase forWindow("window"), forConsole("console");
+    const TBenchDatabase forWindow(MAKE_STATION_DB, "console-bench-window", gEvents),
+        forConsole(MAKE_STATION_DB, "console-bench-console", gEvents);
     const TScratch windowScratch("window"), consoleScratch("console");
     TChildFigures window, console;
     for (auto _ : state) {
