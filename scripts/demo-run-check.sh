@@ -26,7 +26,9 @@ program=$1
 log=$2
 [[ -x $program ]] || die "$program is not a program"
 
-xvfb_pid="" program_pid=""
+program_pid=""
+# shellcheck source=scripts/services.sh
+source "$here/services.sh"
 # Ends a child: asked first, then killed when it has not ended within 10 s.
 end_child() {
   local pid=$1
@@ -42,25 +44,10 @@ end_child() {
 cleanup() {
   [[ -n $program_pid ]] && end_child "$program_pid"
   "$here/demo-db.sh" stop >/dev/null || true
-  [[ -n $xvfb_pid ]] && end_child "$xvfb_pid"
+  [[ -n $_xvfb_pid ]] && end_child "$_xvfb_pid"
   return 0
 }
 trap cleanup EXIT
-
-start_display() {
-  local n
-  for n in $(seq 150 199); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && export DISPLAY=":$n" && return 0
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-  done
-  die "could not start an Xvfb display"
-}
 
 # The number of rows in TIDELOG of the demo database.
 tidelog_rows() {
@@ -93,7 +80,7 @@ press() { # press WINDOW KEY
   xdotool windowfocus --sync "$1" key "$2"
 }
 
-start_display
+start_xvfb >/dev/null
 "$here/demo-db.sh" start >/dev/null
 # shellcheck disable=SC1091
 source "$root/build/demo-firebird/env.sh"
