@@ -29,7 +29,7 @@ std::vector<TNumberedLogFile> FindNumberedLogFiles(const std::string& logFileNam
     std::vector<TNumberedLogFile> files;
     for (const std::string& entry : FindFiles(logFileName + "*", true)) {
         std::int64_t number = 0;
-        if (!logdetail::ParseNumberedLogName(entry, baseName, number)) continue;
+        if (!detail::ParseNumberedLogName(entry, baseName, number)) continue;
         if (!FileExists(folder + entry)) continue;
         files.push_back({folder + entry, number});
     }

@@ -12,7 +12,7 @@ void TProgressViewer::ChangeStringParams(std::int32_t AId, const std::vector<std
         if (AParams.size() != AValues.size())
             throw EProgressException("Количество параметров и соответствующих им значений не совпадают!");
         for (std::size_t k = 0; k < AParams.size(); ++k)
-            progressdetail::ApplyStringParam(line, AParams[k], AValues[k]);
+            detail::ApplyStringParam(line, AParams[k], AValues[k]);
         FLines[index] = std::move(line);
         FLayoutValid = false;
     } catch (const Exception& failure) {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-namespace logdetail {
+namespace detail {
 
 bool ParseNumberedLogName(std::string_view entry, std::string_view baseName, std::int64_t& number) {
     if (entry.size() <= baseName.size() || !entry.starts_with(baseName)) return false;
@@ -20,4 +20,4 @@ bool ParseNumberedLogName(std::string_view entry, std::string_view baseName, std
     return true;
 }
 
-}  // namespace logdetail
+}  // namespace detail

@@ -9,7 +9,7 @@
 #include "platform/db/detail/ResultColumns.h"
 #include "platform/sysutils/Exception.h"
 
-using ibdetail::TIBStatus;
+using detail::TIBStatus;
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string UpperAscii(std::string_view text) {
 
 }  // namespace
 
-TIBDataSet::TIBDataSet() : handles_(std::make_unique<ibdetail::TDataSetHandles>()) {}
+TIBDataSet::TIBDataSet() : handles_(std::make_unique<detail::TDataSetHandles>()) {}
 
 TIBDataSet::~TIBDataSet() {
     Unprepare();
@@ -59,7 +59,7 @@ void TIBDataSet::Prepare() {
     if (!Transaction()) throw Exception("У набора данных не указана транзакция");
     if (serverSql_.empty()) throw Exception("Не задан текст запроса");
     TIBStatus status;
-    ibdetail::TDataSetHandles prepared;
+    detail::TDataSetHandles prepared;
     prepared.statement.Reset(database_->Handle()->prepare(
         &status, Transaction()->Handle(), static_cast<unsigned>(serverSql_.size()), serverSql_.c_str(),
         static_cast<unsigned>(database_->SQLDialect()), Firebird::IStatement::PREPARE_PREFETCH_METADATA));
@@ -91,7 +91,7 @@ void TIBDataSet::Unprepare() noexcept {
             // The connection is gone; releasing our reference is all that is left.
         }
     }
-    *handles_ = ibdetail::TDataSetHandles();
+    *handles_ = detail::TDataSetHandles();
     params_.clear();
     positionParams_.clear();
 }
@@ -107,8 +107,7 @@ TIBParam& TIBDataSet::ParamByName(std::string_view name) {
 void TIBDataSet::ExecSQL() {
     Close();
     Prepare();
-    ibdetail::TInputMessage input =
-        ibdetail::BuildInputMessage(handles_->input.Get(), params_, positionParams_);
+    detail::TInputMessage input = detail::BuildInputMessage(handles_->input.Get(), params_, positionParams_);
     TIBStatus status;
     Firebird::IMessageMetadata* output = handles_->output.Get();
     if (output) handles_->outputBuffer.assign((output->getMessageLength(&status) + 7) / 8, 0);
@@ -124,13 +123,12 @@ void TIBDataSet::Open() {
     Close();
     Prepare();
     if (!handles_->output) throw Exception("Запрос не возвращает строк");
-    rows_.SetColumns(ibdetail::ReadResultColumns(handles_->output.Get()));
+    rows_.SetColumns(detail::ReadResultColumns(handles_->output.Get()));
     fieldIndex_.clear();
     for (const TIBColumn& column : rows_.Columns())
         fieldIndex_.emplace(UpperAscii(column.name), column.index);
 
-    ibdetail::TInputMessage input =
-        ibdetail::BuildInputMessage(handles_->input.Get(), params_, positionParams_);
+    detail::TInputMessage input = detail::BuildInputMessage(handles_->input.Get(), params_, positionParams_);
     TIBStatus status;
     handles_->outputBuffer.assign((handles_->output->getMessageLength(&status) + 7) / 8, 0);
     handles_->cursor.Reset(handles_->statement->openCursor(

@@ -15,7 +15,7 @@
 class TIBDatabase;
 class TIBTransaction;
 
-namespace ibdetail {
+namespace detail {
 struct TDataSetHandles;
 }
 
@@ -90,7 +90,7 @@ private:
     std::vector<std::string> positionNames_;  // the parameter name at each "?"
     std::string serverSql_;
 
-    std::unique_ptr<ibdetail::TDataSetHandles> handles_;
+    std::unique_ptr<detail::TDataSetHandles> handles_;
     std::vector<TIBParam> params_;
     std::vector<size_t> positionParams_;  // index into params_ for each "?"
     std::unordered_map<std::string, unsigned> fieldIndex_;

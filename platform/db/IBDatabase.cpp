@@ -14,8 +14,8 @@
 #include "platform/db/detail/ServerProbe.h"
 #include "platform/sysutils/Exception.h"
 
-using ibdetail::TIBStatus;
-using ibdetail::TXpbBuilder;
+using detail::TIBStatus;
+using detail::TXpbBuilder;
 
 namespace {
 
@@ -90,7 +90,7 @@ void TIBDatabase::Attach(bool creating) {
     if (databaseName_.empty()) throw Exception("Не указано имя базы данных");
     // The wait for the server needs no client library, so other threads may attach meanwhile.
     AwaitServer();
-    const ibdetail::TKeptSignalHandlers keptHandlers;  // over loading, the dispatcher and attaching
+    const detail::TKeptSignalHandlers keptHandlers;  // over loading, the dispatcher and attaching
     const TFbClientLibrary& client = FbClient();
     TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
     BuildDpb(dpb, sqlDialect_, connectTimeout_, params_);
@@ -105,8 +105,8 @@ void TIBDatabase::Attach(bool creating) {
 
 void TIBDatabase::AwaitServer() const {
     if (connectTimeout_ <= 0) return;
-    if (std::optional<ibdetail::TServerAddress> server = ibdetail::TcpServerOf(databaseName_))
-        ibdetail::RequireServerAnswers(*server, connectTimeout_);
+    if (std::optional<detail::TServerAddress> server = detail::TcpServerOf(databaseName_))
+        detail::RequireServerAnswers(*server, connectTimeout_);
 }
 
 void TIBDatabase::EndComponents() {

@@ -6,8 +6,8 @@
 #include "platform/db/detail/FbApi.h"
 #include "platform/sysutils/Exception.h"
 
-using ibdetail::TIBStatus;
-using ibdetail::TXpbBuilder;
+using detail::TIBStatus;
+using detail::TXpbBuilder;
 
 namespace {
 

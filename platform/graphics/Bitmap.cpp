@@ -5,7 +5,7 @@
 #include "platform/graphics/detail/CairoHandles.h"
 #include "platform/sysutils/Exception.h"
 
-using namespace graphics_detail;
+using namespace detail;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/detail/CairoHandles.h"
 
-using namespace graphics_detail;
+using namespace detail;
 
 namespace {
 

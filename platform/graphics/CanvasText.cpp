@@ -5,7 +5,7 @@
 #include "platform/graphics/detail/CairoHandles.h"
 #include "platform/graphics/detail/TextLayout.h"
 
-using namespace graphics_detail;
+using namespace detail;
 
 namespace {
 

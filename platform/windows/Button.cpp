@@ -6,7 +6,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/windows/detail/ThreadWindows.h"
 
-namespace winx {
+namespace detail {
 namespace {
 
 bool Inside(const WindowRecord& button, LPARAM point) {
@@ -97,4 +97,4 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace winx
+}  // namespace detail

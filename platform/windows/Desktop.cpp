@@ -3,8 +3,8 @@
 #include "platform/windows/Windows.h"
 #include "platform/windows/detail/ThreadWindows.h"
 
-using winx::XcbPtr;
-using winx::XConnection;
+using detail::XcbPtr;
+using detail::XConnection;
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 // for this one query and closed afterwards, so that asking leaves nothing open.
 class BorrowedServer {
 public:
-    BorrowedServer() : server_(winx::CurrentThread().OpenConnection()) {
+    BorrowedServer() : server_(detail::CurrentThread().OpenConnection()) {
         if (server_ == nullptr) {
             temporary_ = XConnection::Open();
             server_ = temporary_.get();

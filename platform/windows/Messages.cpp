@@ -1,12 +1,12 @@
 #include "platform/windows/Windows.h"
 #include "platform/windows/detail/ThreadWindows.h"
 
-using winx::CurrentThread;
-using winx::Fail;
+using detail::CurrentThread;
+using detail::Fail;
 
 bool PeekMessage(MSG& msg, HWND window, UINT removeFlags) {
     auto& thread = CurrentThread();
-    winx::ReadServerEvents(thread);
+    detail::ReadServerEvents(thread);
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     auto accept = [&](const MSG& m) {
         return window == 0 || (m.hwnd != 0 && thread.IsWithin(m.hwnd, window));
@@ -29,13 +29,13 @@ LRESULT DispatchMessage(const MSG& msg) {
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    winx::WindowRecord* record = CurrentThread().Find(window);
+    detail::WindowRecord* record = CurrentThread().Find(window);
     if (record == nullptr) return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE, 0);
     return record->proc(window, message, wParam, lParam);
 }
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto queue = winx::QueueOf(window);
+    auto queue = detail::QueueOf(window);
     if (!queue) return Fail(ERROR_INVALID_WINDOW_HANDLE, false);
     queue->Push(MSG{window, message, wParam, lParam});
     return true;

@@ -1,18 +1,18 @@
 #include "platform/windows/Windows.h"
 #include "platform/windows/detail/ThreadWindows.h"
 
-using winx::CurrentThread;
-using winx::Fail;
+using detail::CurrentThread;
+using detail::Fail;
 
 bool InvalidateRect(HWND window, const RECT* rect, bool erase) {
-    winx::WindowRecord* record = CurrentThread().Find(window);
+    detail::WindowRecord* record = CurrentThread().Find(window);
     if (record == nullptr) return Fail(ERROR_INVALID_WINDOW_HANDLE, false);
     record->needsPaint = true;
     return true;
 }
 
 bool UpdateWindow(HWND window) {
-    winx::WindowRecord* record = CurrentThread().Find(window);
+    detail::WindowRecord* record = CurrentThread().Find(window);
     if (record == nullptr) return Fail(ERROR_INVALID_WINDOW_HANDLE, false);
     if (record->needsPaint && record->visible) {
         record->needsPaint = false;
@@ -22,7 +22,7 @@ bool UpdateWindow(HWND window) {
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT& paint) {
-    winx::WindowRecord* record = CurrentThread().Find(window);
+    detail::WindowRecord* record = CurrentThread().Find(window);
     if (record == nullptr) return Fail<HDC>(ERROR_INVALID_WINDOW_HANDLE, 0);
     record->needsPaint = false;
     paint.hdc = window;
@@ -46,7 +46,7 @@ int ReleaseDC(HWND window, HDC dc) {
 bool SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, const std::uint8_t* pixels, int stride) {
     auto& thread = CurrentThread();
     const HWND window = static_cast<HWND>(dc);
-    winx::XConnection* server = thread.OpenConnection();
+    detail::XConnection* server = thread.OpenConnection();
     if (dc == 0 || thread.Find(window) == nullptr || server == nullptr)
         return Fail(ERROR_INVALID_WINDOW_HANDLE, false);
     return server->PutPixels(window, x, y, width, height, pixels, stride);

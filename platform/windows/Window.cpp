@@ -5,10 +5,10 @@
 #include "platform/windows/Windows.h"
 #include "platform/windows/detail/ThreadWindows.h"
 
-using winx::CurrentThread;
-using winx::Fail;
-using winx::WindowRecord;
-using winx::XConnection;
+using detail::CurrentThread;
+using detail::Fail;
+using detail::WindowRecord;
+using detail::XConnection;
 
 namespace {
 
@@ -54,7 +54,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
                     int width, int height, HWND parent, int id) {
     auto& thread = CurrentThread();
     WNDCLASS windowClass;
-    if (className == nullptr || !winx::FindClass(className, windowClass))
+    if (className == nullptr || !detail::FindClass(className, windowClass))
         return Fail<HWND>(ERROR_CANNOT_FIND_WND_CLASS, 0);
     const bool child = (style & WS_CHILD) != 0;
     if (child && thread.Find(parent) == nullptr) return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE, 0);
@@ -68,7 +68,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     std::vector<std::uint32_t> values;
     if (windowClass.hbrBackground > 0) {
         mask |= XCB_CW_BACK_PIXEL;
-        values.push_back(winx::SystemColorPixel(windowClass.hbrBackground - 1));
+        values.push_back(detail::SystemColorPixel(windowClass.hbrBackground - 1));
     }
     const bool popup = !child && (style & WS_POPUP) != 0;
     if (popup) {
@@ -81,7 +81,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         static_cast<std::int16_t>(y), static_cast<std::uint16_t>(std::max(width, 1)),
         static_cast<std::uint16_t>(std::max(height, 1)), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
         server->Screen()->root_visual, mask, values.data());
-    if (winx::XcbPtr<xcb_generic_error_t> error{xcb_request_check(c, cookie)})
+    if (detail::XcbPtr<xcb_generic_error_t> error{xcb_request_check(c, cookie)})
         return Fail<HWND>(ERROR_NO_DISPLAY, 0);
 
     WindowRecord record;

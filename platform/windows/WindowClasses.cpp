@@ -39,12 +39,12 @@ ClassRegistry& Registry() {
 ATOM RegisterClass(const WNDCLASS& windowClass) {
     if (windowClass.lpszClassName == nullptr || *windowClass.lpszClassName == '\0' ||
         windowClass.lpfnWndProc == nullptr)
-        return winx::Fail<ATOM>(ERROR_INVALID_PARAMETER, 0);
+        return detail::Fail<ATOM>(ERROR_INVALID_PARAMETER, 0);
     std::string name = windowClass.lpszClassName;
-    if (SameName(name, BUTTON_CLASS)) return winx::Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS, 0);
+    if (SameName(name, BUTTON_CLASS)) return detail::Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS, 0);
     std::lock_guard guard(Registry().lock);
     auto [where, added] = Registry().classes.emplace(name, windowClass);
-    if (!added) return winx::Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS, 0);
+    if (!added) return detail::Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS, 0);
     where->second.lpszClassName = nullptr;  // the caller's text need not outlive the call
     return Registry().nextAtom++;
 }
@@ -52,10 +52,10 @@ ATOM RegisterClass(const WNDCLASS& windowClass) {
 bool UnregisterClass(const char* className) {
     if (className == nullptr) return false;
     std::lock_guard guard(Registry().lock);
-    return Registry().classes.erase(className) > 0 ? true : winx::Fail(ERROR_CANNOT_FIND_WND_CLASS, false);
+    return Registry().classes.erase(className) > 0 ? true : detail::Fail(ERROR_CANNOT_FIND_WND_CLASS, false);
 }
 
-namespace winx {
+namespace detail {
 
 bool FindClass(const std::string& name, WNDCLASS& found) {
     if (SameName(name, BUTTON_CLASS)) {
@@ -69,4 +69,4 @@ bool FindClass(const std::string& name, WNDCLASS& found) {
     return true;
 }
 
-}  // namespace winx
+}  // namespace detail

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-namespace progressdetail {
+namespace detail {
 namespace {
 
 std::int32_t AsInt32(const TProgressValue& value) {
@@ -44,4 +44,4 @@ void ApplyStringParam(TStringInfo& line, std::uint8_t code, const TProgressValue
     }
 }
 
-}  // namespace progressdetail
+}  // namespace detail

@@ -37,7 +37,7 @@ std::optional<std::int64_t> ExpectedNumber(std::string_view entry, std::string_v
 // Invariant 1.
 void CheckEntry(std::string_view entry, std::string_view baseName) {
     std::int64_t number = -1;
-    const bool accepted = logdetail::ParseNumberedLogName(entry, baseName, number);
+    const bool accepted = detail::ParseNumberedLogName(entry, baseName, number);
     const std::optional<std::int64_t> expected = ExpectedNumber(entry, baseName);
     FUZZ_CHECK(accepted == expected.has_value());
     if (accepted) FUZZ_CHECK(number == *expected);
@@ -50,7 +50,7 @@ void CheckWrittenName(const std::string& folder, const std::string& baseName, st
     const std::string entry = name.substr(folder.size());
     FUZZ_CHECK(entry.size() >= baseName.size() + 3);
     std::int64_t read = -1;
-    FUZZ_CHECK(logdetail::ParseNumberedLogName(entry, baseName, read));
+    FUZZ_CHECK(detail::ParseNumberedLogName(entry, baseName, read));
     FUZZ_CHECK(read == number);
 }
 

@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::optional<TStringInfo> expectedLine = ExpectedLine(code, expected);
     TStringInfo line = SampleLine();
     try {
-        progressdetail::ApplyStringParam(line, code, *value);
+        detail::ApplyStringParam(line, code, *value);
         FUZZ_CHECK(expectedLine && SameLine(line, *expectedLine));
     } catch (const Exception&) {
         FUZZ_CHECK(!expectedLine);

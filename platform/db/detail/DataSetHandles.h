@@ -6,7 +6,7 @@
 #include "platform/db/IBParam.h"
 #include "platform/db/detail/FbApi.h"
 
-namespace ibdetail {
+namespace detail {
 
 // The client objects behind one data set.
 struct TDataSetHandles {
@@ -32,4 +32,4 @@ struct TInputMessage {
 TInputMessage BuildInputMessage(Firebird::IMessageMetadata* serverInput, const std::vector<TIBParam>& params,
                                 const std::vector<size_t>& positionParams);
 
-}  // namespace ibdetail
+}  // namespace detail

@@ -8,7 +8,7 @@
 #include "platform/text/Cp1251.h"
 #include "platform/text/Utf8.h"
 
-namespace ibdetail {
+namespace detail {
 
 namespace {
 
@@ -70,4 +70,4 @@ TXpbBuilder::TXpbBuilder(unsigned kind) {
     builder_ = FbClient().Util()->getXpbBuilder(&status, kind, nullptr, 0);
 }
 
-}  // namespace ibdetail
+}  // namespace detail

@@ -10,7 +10,7 @@
 
 #include "platform/db/FbClientLibrary.h"
 
-namespace ibdetail {
+namespace detail {
 
 // Throws EIBError with the client library's text for a status that holds an
 // error. The one place where a client failure becomes an exception.
@@ -80,4 +80,4 @@ private:
     Firebird::IXpbBuilder* builder_;
 };
 
-}  // namespace ibdetail
+}  // namespace detail

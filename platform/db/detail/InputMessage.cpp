@@ -2,7 +2,7 @@
 
 #include "platform/db/detail/DataSetHandles.h"
 
-namespace ibdetail {
+namespace detail {
 
 namespace {
 
@@ -78,4 +78,4 @@ TInputMessage BuildInputMessage(Firebird::IMessageMetadata* serverInput, const s
     return message;
 }
 
-}  // namespace ibdetail
+}  // namespace detail

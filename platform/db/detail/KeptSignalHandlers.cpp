@@ -1,6 +1,6 @@
 #include "platform/db/detail/KeptSignalHandlers.h"
 
-namespace ibdetail {
+namespace detail {
 
 std::mutex& TKeptSignalHandlers::Turn() {
     static std::mutex turn;
@@ -15,4 +15,4 @@ TKeptSignalHandlers::~TKeptSignalHandlers() {
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
 }
 
-}  // namespace ibdetail
+}  // namespace detail

@@ -5,7 +5,7 @@
 #include <array>
 #include <mutex>
 
-namespace ibdetail {
+namespace detail {
 
 // Keeps the process's handling of SIGINT and SIGTERM across a call into the client library.
 // On its first attachment the library takes both signals for a shutdown of its connections of
@@ -28,4 +28,4 @@ private:
     std::array<struct sigaction, kSignals.size()> saved_{};
 };
 
-}  // namespace ibdetail
+}  // namespace detail

@@ -2,7 +2,7 @@
 
 #include "platform/sysutils/Exception.h"
 
-namespace ibdetail {
+namespace detail {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::vector<TIBColumn> ReadResultColumns(Firebird::IMessageMetadata* output) {
     return columns;
 }
 
-}  // namespace ibdetail
+}  // namespace detail

@@ -13,7 +13,7 @@
 
 #include "platform/db/IBError.h"
 
-namespace ibdetail {
+namespace detail {
 
 namespace {
 
@@ -134,4 +134,4 @@ void RequireServerAnswers(const TServerAddress& server, int timeoutSeconds) {
     }
 }
 
-}  // namespace ibdetail
+}  // namespace detail

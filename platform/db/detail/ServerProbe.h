@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ibdetail {
+namespace detail {
 
 // The server computer and port of a TCP/IP connection string.
 struct TServerAddress {
@@ -26,4 +26,4 @@ std::optional<TServerAddress> TcpServerOf(std::string_view connectionString);
 // report those with its own text.
 void RequireServerAnswers(const TServerAddress& server, int timeoutSeconds);
 
-}  // namespace ibdetail
+}  // namespace detail

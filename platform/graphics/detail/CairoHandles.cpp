@@ -4,7 +4,7 @@
 
 #include "platform/sysutils/Exception.h"
 
-namespace graphics_detail {
+namespace detail {
 
 SurfacePtr CreateImageSurface(int width, int height) {
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
@@ -25,4 +25,4 @@ ContextPtr CreateContext(cairo_surface_t* surface) {
     return cr;
 }
 
-}  // namespace graphics_detail
+}  // namespace detail

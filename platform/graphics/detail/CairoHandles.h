@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace graphics_detail {
+namespace detail {
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -42,9 +42,9 @@ SurfacePtr CreateImageSurface(int width, int height);
 // Creates a drawing context on `surface`; throws Exception when cairo cannot.
 ContextPtr CreateContext(cairo_surface_t* surface);
 
-}  // namespace graphics_detail
+}  // namespace detail
 
 // The pixels of a bitmap: an opaque cairo image surface, or none while empty.
 struct TBitmapImage {
-    graphics_detail::SurfacePtr Surface;
+    detail::SurfacePtr Surface;
 };

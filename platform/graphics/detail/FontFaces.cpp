@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace graphics_detail {
+namespace detail {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string FamilyListFor(std::string_view faceName) {
     return face + "," + std::string(generic);
 }
 
-}  // namespace graphics_detail
+}  // namespace detail

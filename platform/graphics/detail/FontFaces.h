@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace graphics_detail {
+namespace detail {
 
 // The pango family list for a face name: the face itself, then the installed
 // generic family it belongs to, so a face that is not installed falls back sensibly.
 std::string FamilyListFor(std::string_view faceName);
 
-}  // namespace graphics_detail
+}  // namespace detail

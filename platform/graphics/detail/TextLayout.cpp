@@ -5,7 +5,7 @@
 
 #include "platform/graphics/GraphicsInit.h"
 
-namespace graphics_detail {
+namespace detail {
 
 namespace {
 
@@ -123,4 +123,4 @@ void TTextLayout::Show(cairo_t* cr, double x, double y, TColor color) const {
     pango_cairo_show_layout(cr, FLayout.get());
 }
 
-}  // namespace graphics_detail
+}  // namespace detail

@@ -8,7 +8,7 @@
 #include "platform/graphics/detail/CairoHandles.h"
 #include "platform/graphics/detail/FontFaces.h"
 
-namespace graphics_detail {
+namespace detail {
 
 enum class TTextAlign { Left, Center, Right };
 
@@ -37,4 +37,4 @@ private:
     LayoutPtr FLayout;
 };
 
-}  // namespace graphics_detail
+}  // namespace detail

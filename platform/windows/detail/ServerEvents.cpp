@@ -5,7 +5,7 @@
 
 #include "platform/windows/detail/ThreadWindows.h"
 
-namespace winx {
+namespace detail {
 namespace {
 
 constexpr std::uint8_t kSendEventBit = 0x80;  // set on events that other clients sent
@@ -146,4 +146,4 @@ void ReadServerEvents(ThreadWindows& thread) {
         Translate(thread, *server, *event);
 }
 
-}  // namespace winx
+}  // namespace detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace winx {
+namespace detail {
 namespace {
 
 // Which thread's queue receives the messages posted to a window.
@@ -101,4 +101,4 @@ std::uint32_t SystemColorPixel(int index) {
     }
 }
 
-}  // namespace winx
+}  // namespace detail

@@ -10,7 +10,7 @@
 #include "platform/windows/Windows.h"
 #include "platform/windows/detail/XConnection.h"
 
-namespace winx {
+namespace detail {
 
 // What the layer keeps of one window.
 struct WindowRecord {
@@ -63,7 +63,6 @@ public:
     // True when `window` is `ancestor` or lies inside it.
     bool IsWithin(HWND window, HWND ancestor);
 
-
 private:
     std::unique_ptr<XConnection> connection_;
     std::map<HWND, WindowRecord> windows_;
@@ -93,4 +92,4 @@ void ReadServerEvents(ThreadWindows& thread);
 // Resolves a system colour index (COLOR_...) to 0x00RRGGBB for the server.
 std::uint32_t SystemColorPixel(int index);
 
-}  // namespace winx
+}  // namespace detail

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace winx {
+namespace detail {
 namespace {
 
 constexpr int kConnectAttempts = 3;
@@ -113,4 +113,4 @@ bool XConnection::ReadCardinals(xcb_window_t window, xcb_atom_t property, std::u
     return true;
 }
 
-}  // namespace winx
+}  // namespace detail

@@ -11,7 +11,7 @@
 
 struct _XCBKeySymbols;
 
-namespace winx {
+namespace detail {
 
 // Frees what xcb allocated (replies, events).
 struct XcbFree {
@@ -60,4 +60,4 @@ private:
     std::map<std::string, xcb_atom_t, std::less<>> atoms_;
 };
 
-}  // namespace winx
+}  // namespace detail

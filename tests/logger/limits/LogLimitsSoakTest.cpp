@@ -51,7 +51,8 @@ private:
 
 // Writes numbered lines as `writer` until the time is up, waits (a minute at most) until
 // every writer got that far, then writes kTailLines more; returns how many in all.
-int WriteLines(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded) {
+int WriteLines(const std::string& logName, char writer, bool trimInPlace,
+               std::atomic<int>& timedPhasesEnded) {
     TQLXLogger logger(logName);
     logger.FMaxSize = kMaxSize;
     logger.FTrimInPlace = trimInPlace;
@@ -75,7 +76,8 @@ int WriteLines(const std::string& logName, char writer, bool trimInPlace, std::a
 // Runs WriteLines in a child process; Join() gives the number of lines it wrote, or -1.
 class WriterProcess {
 public:
-    WriterProcess(const std::string& logName, char writer, bool trimInPlace, std::atomic<int>& timedPhasesEnded) {
+    WriterProcess(const std::string& logName, char writer, bool trimInPlace,
+                  std::atomic<int>& timedPhasesEnded) {
         if (pipe(pipe_) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {

@@ -32,7 +32,7 @@ void PrintTo(const TServerCase& c, std::ostream* out) {
 class TcpServerOfTest : public ::testing::TestWithParam<TServerCase> {};
 
 TEST_P(TcpServerOfTest, FindsTheServerOfATcpConnectionString) {
-    std::optional<ibdetail::TServerAddress> server = ibdetail::TcpServerOf(GetParam().connectionString);
+    std::optional<detail::TServerAddress> server = detail::TcpServerOf(GetParam().connectionString);
     if (!GetParam().host) {
         EXPECT_FALSE(server) << server->host;
         return;

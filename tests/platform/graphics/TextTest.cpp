@@ -161,7 +161,7 @@ struct FaceCase {
 class FaceTest : public testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceTest, WindowsFacesFallBackToTheirGenericFamily) {
-    EXPECT_EQ(graphics_detail::FamilyListFor(GetParam().face), GetParam().families);
+    EXPECT_EQ(detail::FamilyListFor(GetParam().face), GetParam().families);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceTest,
