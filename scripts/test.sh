@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and runs every test:
-#   1. installs the missing Debian packages,
+#   1. installs the missing Debian packages, and checks the sources' form (scripts/lint.sh),
 #   2. builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. starts a private Firebird server on loopback and an Xvfb display,
 #   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer, then
@@ -15,6 +15,10 @@ cd "$root"
 jobs=$(nproc)
 
 "$root/scripts/setup.sh"
+
+# Form first: it takes seconds, and its findings are reported with the rest.
+lint_status=0
+"$root/scripts/lint.sh" || lint_status=1
 
 configure() { # configure DIR SANITIZERS [CMAKE ARGS...]
   local dir=$1 sanitizers=$2
@@ -47,7 +51,7 @@ source "$root/scripts/services.sh"
 trap stop_test_services EXIT
 start_test_services
 
-status=0
+status=$lint_status
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" || status=1
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -L concurrency || status=1
 JOBS=$jobs "$root/scripts/package-test.sh" || status=1
