@@ -5,8 +5,10 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSqlParams.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/db/detail/AttachmentHandle.h"
 #include "platform/db/detail/DataSetHandles.h"
 #include "platform/db/detail/ResultColumns.h"
+#include "platform/db/detail/TransactionHandle.h"
 #include "platform/sysutils/Exception.h"
 
 using detail::TIBStatus;
@@ -61,7 +63,7 @@ void TIBDataSet::Prepare() {
     TIBStatus status;
     detail::TDataSetHandles prepared;
     prepared.statement.Reset(database_->Handle()->prepare(
-        &status, Transaction()->Handle(), static_cast<unsigned>(serverSql_.size()), serverSql_.c_str(),
+        &status, Transaction()->Handle().Get(), static_cast<unsigned>(serverSql_.size()), serverSql_.c_str(),
         static_cast<unsigned>(database_->SQLDialect()), Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     prepared.input.Reset(prepared.statement->getInputMetadata(&status));
     if (prepared.input->getCount(&status) != positionNames_.size())
@@ -111,7 +113,7 @@ void TIBDataSet::ExecSQL() {
     TIBStatus status;
     Firebird::IMessageMetadata* output = handles_->output.Get();
     if (output) handles_->outputBuffer.assign((output->getMessageLength(&status) + 7) / 8, 0);
-    Firebird::ITransaction* transaction = Transaction()->Handle();
+    Firebird::ITransaction* transaction = Transaction()->Handle().Get();
     Firebird::ITransaction* after =
         handles_->statement->execute(&status, transaction, input.metadata.Get(), input.Bytes(), output,
                                      output ? handles_->outputBuffer.data() : nullptr);
@@ -131,8 +133,9 @@ void TIBDataSet::Open() {
     detail::TInputMessage input = detail::BuildInputMessage(handles_->input.Get(), params_, positionParams_);
     TIBStatus status;
     handles_->outputBuffer.assign((handles_->output->getMessageLength(&status) + 7) / 8, 0);
-    handles_->cursor.Reset(handles_->statement->openCursor(
-        &status, Transaction()->Handle(), input.metadata.Get(), input.Bytes(), handles_->output.Get(), 0));
+    handles_->cursor.Reset(handles_->statement->openCursor(&status, Transaction()->Handle().Get(),
+                                                           input.metadata.Get(), input.Bytes(),
+                                                           handles_->output.Get(), 0));
     active_ = true;
     current_ = 0;
     eof_ = !FetchOne();

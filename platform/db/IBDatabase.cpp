@@ -9,7 +9,9 @@
 
 #include "platform/db/IBDataSet.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/db/detail/AttachmentHandle.h"
 #include "platform/db/detail/FbApi.h"
+#include "platform/db/detail/FbClientLibrary.h"
 #include "platform/db/detail/KeptSignalHandlers.h"
 #include "platform/db/detail/ServerProbe.h"
 #include "platform/sysutils/Exception.h"
@@ -66,6 +68,8 @@ void BuildDpb(TXpbBuilder& dpb, int dialect, int connectTimeout, const TIBParamL
 
 }  // namespace
 
+TIBDatabase::TIBDatabase() : attachment_(std::make_unique<detail::TAttachmentHandle>()) {}
+
 TIBDatabase::~TIBDatabase() {
     try {
         Close();
@@ -91,7 +95,7 @@ void TIBDatabase::Attach(bool creating) {
     // The wait for the server needs no client library, so other threads may attach meanwhile.
     AwaitServer();
     const detail::TKeptSignalHandlers keptHandlers;  // over loading, the dispatcher and attaching
-    const TFbClientLibrary& client = FbClient();
+    const detail::TFbClientLibrary& client = detail::FbClient();
     TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
     BuildDpb(dpb, sqlDialect_, connectTimeout_, params_);
     TIBStatus status;
@@ -99,8 +103,8 @@ void TIBDatabase::Attach(bool creating) {
     const unsigned length = dpb->getBufferLength(&status);
     const unsigned char* buffer = dpb->getBuffer(&status);
     Firebird::IProvider* provider = client.Dispatcher();
-    attachment_ = creating ? provider->createDatabase(&status, databaseName_.c_str(), length, buffer)
-                           : provider->attachDatabase(&status, databaseName_.c_str(), length, buffer);
+    attachment_->Attach(creating ? provider->createDatabase(&status, databaseName_.c_str(), length, buffer)
+                                 : provider->attachDatabase(&status, databaseName_.c_str(), length, buffer));
 }
 
 void TIBDatabase::AwaitServer() const {
@@ -135,12 +139,9 @@ void TIBDatabase::Close() {
     }
     // Closed whatever the server answers: a connection it can no longer end is dead, and the
     // next Open must connect afresh with the settings of that moment instead of reusing it.
-    Firebird::IAttachment* attachment = std::exchange(attachment_, nullptr);
     try {
-        TIBStatus status;
-        attachment->detach(&status);  // releases the attachment on success
+        attachment_->Detach();
     } catch (...) {
-        attachment->release();
         if (!failure) failure = std::current_exception();
     }
     if (failure) std::rethrow_exception(failure);
@@ -149,14 +150,16 @@ void TIBDatabase::Close() {
 void TIBDatabase::DropDatabase() {
     Handle();
     EndComponents();
-    TIBStatus status;
-    attachment_->dropDatabase(&status);  // releases the attachment on success
-    attachment_ = nullptr;
+    attachment_->Drop();
 }
 
-Firebird::IAttachment* TIBDatabase::Handle() const {
-    if (!attachment_) throw Exception("База данных не подключена");
-    return attachment_;
+bool TIBDatabase::Connected() const noexcept {
+    return static_cast<bool>(*attachment_);
+}
+
+const detail::TAttachmentHandle& TIBDatabase::Handle() const {
+    if (!Connected()) throw Exception("База данных не подключена");
+    return *attachment_;
 }
 
 void TIBDatabase::AddTransaction(TIBTransaction* transaction) {

@@ -6,8 +6,8 @@
 
 #include "platform/db/IBParamList.h"
 
-namespace Firebird {
-class IAttachment;
+namespace detail {
+class TAttachmentHandle;
 }
 
 class TIBTransaction;
@@ -18,7 +18,7 @@ class TIBDataSet;
 // uses a database and its transactions and data sets.
 class TIBDatabase {
 public:
-    TIBDatabase() = default;
+    TIBDatabase();
     // Closes the connection (errors are ignored) and detaches the components
     // that still point at this database.
     ~TIBDatabase();
@@ -53,7 +53,7 @@ public:
     // Does nothing when not connected. Throws the first failure of the server,
     // but every handle is released and the database is closed all the same.
     void Close();
-    bool Connected() const noexcept { return attachment_ != nullptr; }
+    bool Connected() const noexcept;
     // Creates the database file named by the connection string and stays
     // connected to it; throws EIBError when the server refuses.
     void CreateDatabase();
@@ -61,7 +61,7 @@ public:
     void DropDatabase();
 
     // For the components: the client's attachment; throws when not connected.
-    Firebird::IAttachment* Handle() const;
+    const detail::TAttachmentHandle& Handle() const;
     // For the components: transactions and data sets announce themselves so
     // that Close() ends them first and the destructor can detach them.
     void AddTransaction(TIBTransaction* transaction);
@@ -81,7 +81,7 @@ private:
     int sqlDialect_ = 3;
     int connectTimeout_ = DefaultConnectTimeout;
     TIBTransaction* defaultTransaction_ = nullptr;
-    Firebird::IAttachment* attachment_ = nullptr;
+    std::unique_ptr<detail::TAttachmentHandle> attachment_;
     std::vector<TIBTransaction*> transactions_;
     std::vector<TIBDataSet*> dataSets_;
 };

@@ -1,9 +1,9 @@
 #include "platform/db/IBTransaction.h"
 
-#include <utility>
-
 #include "platform/db/IBDatabase.h"
+#include "platform/db/detail/AttachmentHandle.h"
 #include "platform/db/detail/FbApi.h"
+#include "platform/db/detail/TransactionHandle.h"
 #include "platform/sysutils/Exception.h"
 
 using detail::TIBStatus;
@@ -36,14 +36,10 @@ unsigned char TpbTag(const std::string& line) {
 
 }  // namespace
 
+TIBTransaction::TIBTransaction() : transaction_(std::make_unique<detail::TTransactionHandle>()) {}
+
 TIBTransaction::~TIBTransaction() {
-    if (transaction_) {
-        try {
-            Rollback();
-        } catch (...) {
-            // The connection is gone; the server rolls the transaction back itself.
-        }
-    }
+    transaction_.reset();  // rolls back an open transaction, ignoring errors
     if (database_) database_->RemoveTransaction(this);
 }
 
@@ -58,35 +54,27 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* database) {
 void TIBTransaction::StartTransaction() {
     if (InTransaction()) throw Exception("Транзакция уже запущена");
     if (!database_) throw Exception("У транзакции не указана база данных");
-    Firebird::IAttachment* attachment = database_->Handle();
+    Firebird::IAttachment* attachment = database_->Handle().Get();
     TXpbBuilder tpb(Firebird::IXpbBuilder::TPB);
     TIBStatus status;
     for (const std::string& line : params_.Lines())
         if (!TIBParamList::NameOf(line).empty()) tpb->insertTag(&status, TpbTag(line));
-    transaction_ =
-        attachment->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+    transaction_->Start(
+        attachment->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status)));
 }
 
 void TIBTransaction::Commit() {
-    // A refused commit keeps the transaction, so that its owner can report and roll it back.
-    TIBStatus status;
-    Handle()->commit(&status);  // releases the transaction on success
-    transaction_ = nullptr;
+    Handle();  // throws when none is open
+    transaction_->Commit();
 }
 
 void TIBTransaction::Rollback() {
-    // The transaction ends here whatever the server answers: one the server cannot roll back
-    // (a connection dropped or shut down) dies with its connection, and a handle kept for it
-    // would leave the next start on a dead connection.
-    Firebird::ITransaction* transaction = std::exchange(transaction_, nullptr);
-    if (!transaction) throw Exception("Транзакция не запущена");
-    try {
-        TIBStatus status;
-        transaction->rollback(&status);  // releases the transaction on success
-    } catch (...) {
-        transaction->release();
-        throw;
-    }
+    Handle();  // throws when none is open
+    transaction_->Rollback();
+}
+
+bool TIBTransaction::InTransaction() const noexcept {
+    return static_cast<bool>(*transaction_);
 }
 
 void TIBTransaction::SetActive(bool active) {
@@ -99,7 +87,7 @@ void TIBTransaction::SetActive(bool active) {
         Rollback();
 }
 
-Firebird::ITransaction* TIBTransaction::Handle() const {
-    if (!transaction_) throw Exception("Транзакция не запущена");
-    return transaction_;
+const detail::TTransactionHandle& TIBTransaction::Handle() const {
+    if (!InTransaction()) throw Exception("Транзакция не запущена");
+    return *transaction_;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/db/IBParamList.h"
 
-namespace Firebird {
-class ITransaction;
+namespace detail {
+class TTransactionHandle;
 }
 
 class TIBDatabase;
@@ -16,7 +18,7 @@ enum class TTransactionAction { TARollback, TACommit };
 // "nowait", "read", "write". Not thread-safe.
 class TIBTransaction {
 public:
-    TIBTransaction() = default;
+    TIBTransaction();
     // Rolls back a transaction still open (errors are ignored).
     ~TIBTransaction();
     TIBTransaction(const TIBTransaction&) = delete;
@@ -37,7 +39,7 @@ public:
     // Rolls back; throws when none is open or the server fails, but the
     // transaction is ended (its handle released) either way.
     void Rollback();
-    bool InTransaction() const noexcept { return transaction_ != nullptr; }
+    bool InTransaction() const noexcept;
 
     // Active = InTransaction. Setting it true starts the transaction; setting
     // it false ends an open one with the default action and does nothing
@@ -46,11 +48,11 @@ public:
     void SetActive(bool active);
 
     // For the components: the client's transaction; throws when none is open.
-    Firebird::ITransaction* Handle() const;
+    const detail::TTransactionHandle& Handle() const;
 
 private:
     TIBDatabase* database_ = nullptr;
     TIBParamList params_;
     TTransactionAction defaultAction_ = TTransactionAction::TARollback;
-    Firebird::ITransaction* transaction_ = nullptr;
+    std::unique_ptr<detail::TTransactionHandle> transaction_;
 };

@@ -6,7 +6,9 @@
 
 #include "platform/graphics/Canvas.h"
 
+namespace detail {
 struct TBitmapImage;
+}
 
 // A bitmap's pixels as they lie in memory, for copying them to a window:
 // rows of Width 32-bit pixels, Stride bytes apart, each pixel the bytes blue,
@@ -53,7 +55,7 @@ public:
 private:
     friend class TCanvas;
 
-    std::unique_ptr<TBitmapImage> FImage;
+    std::unique_ptr<detail::TBitmapImage> FImage;
     int FWidth = 0;
     int FHeight = 0;
     TCanvas FCanvas;

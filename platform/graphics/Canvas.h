@@ -6,7 +6,9 @@
 #include "platform/graphics/GraphicsObjects.h"
 
 class TBitmap;
+namespace detail {
 struct TBitmapImage;
+}
 
 // Flags of TCanvas::DrawText.
 constexpr unsigned DT_LEFT = 0;
@@ -67,7 +69,7 @@ private:
     // The brush colour as drawn; "no colour" fills like a window.
     TColor BrushColor() const { return ColorToRGB(Brush.Color, clWindow); }
     // The pixels of a bitmap; empty bitmaps have no surface.
-    static TBitmapImage& ImageOf(const TBitmap& bitmap);
+    static detail::TBitmapImage& ImageOf(const TBitmap& bitmap);
 
     TBitmap& FOwner;
     std::recursive_mutex FLock;

@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "platform/graphics/detail/CairoHandles.h"
+
 namespace {
 
 // Loads the font configuration and makes the calling thread's font map find a
@@ -12,13 +14,10 @@ namespace {
 // draws text.
 void InitializeOnce() {
     FcInit();
-    PangoFontMap* fontMap = pango_cairo_font_map_get_default();
-    PangoContext* context = pango_font_map_create_context(fontMap);
-    PangoFontDescription* description = pango_font_description_from_string("Sans 8");
-    PangoFont* font = pango_context_load_font(context, description);
-    if (font) g_object_unref(font);
-    pango_font_description_free(description);
-    g_object_unref(context);
+    PangoFontMap* fontMap = pango_cairo_font_map_get_default();  // pango's own, never freed
+    const detail::PangoContextPtr context(pango_font_map_create_context(fontMap));
+    const detail::FontDescriptionPtr description(pango_font_description_from_string("Sans 8"));
+    const detail::FontPtr font(pango_context_load_font(context.get(), description.get()));
 }
 
 std::once_flag initialized;

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "platform/db/FbClientLibrary.h"
+#include "platform/db/detail/FbClientLibrary.h"
 
 namespace detail {
 

@@ -28,13 +28,23 @@ struct FontDescriptionDeleter {
 struct AttrListDeleter {
     void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
 };
+struct LayoutIterDeleter {
+    void operator()(PangoLayoutIter* iter) const { pango_layout_iter_free(iter); }
+};
+struct GFreeDeleter {
+    void operator()(void* memory) const { g_free(memory); }
+};
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 using FontOptionsPtr = std::unique_ptr<cairo_font_options_t, FontOptionsDeleter>;
 using LayoutPtr = std::unique_ptr<PangoLayout, GObjectDeleter>;
+using PangoContextPtr = std::unique_ptr<PangoContext, GObjectDeleter>;
+using FontPtr = std::unique_ptr<PangoFont, GObjectDeleter>;
 using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionDeleter>;
 using AttrListPtr = std::unique_ptr<PangoAttrList, AttrListDeleter>;
+using LayoutIterPtr = std::unique_ptr<PangoLayoutIter, LayoutIterDeleter>;
+using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
 // Creates an opaque 32-bit image surface; throws Exception when cairo cannot.
 SurfacePtr CreateImageSurface(int width, int height);
@@ -42,9 +52,9 @@ SurfacePtr CreateImageSurface(int width, int height);
 // Creates a drawing context on `surface`; throws Exception when cairo cannot.
 ContextPtr CreateContext(cairo_surface_t* surface);
 
-}  // namespace detail
-
 // The pixels of a bitmap: an opaque cairo image surface, or none while empty.
 struct TBitmapImage {
-    detail::SurfacePtr Surface;
+    SurfacePtr Surface;
 };
+
+}  // namespace detail

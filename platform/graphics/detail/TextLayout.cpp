@@ -50,9 +50,8 @@ void SetText(PangoLayout* layout, std::string_view text) {
         pango_layout_set_text(layout, text.data(), static_cast<int>(length));
         return;
     }
-    gchar* valid = g_utf8_make_valid(text.data(), length);
-    pango_layout_set_text(layout, valid, -1);
-    g_free(valid);
+    const GCharPtr valid(g_utf8_make_valid(text.data(), length));
+    pango_layout_set_text(layout, valid.get(), -1);
 }
 
 void SetSourceColor(cairo_t* cr, TColor color) {
@@ -106,14 +105,13 @@ int TTextLayout::OffsetX() const {
 
 void TTextLayout::FillLineCells(cairo_t* cr, double x, double y, TColor color) const {
     SetSourceColor(cr, color);
-    PangoLayoutIter* iter = pango_layout_get_iter(FLayout.get());
+    const LayoutIterPtr iter(pango_layout_get_iter(FLayout.get()));
     do {
         PangoRectangle line{};
-        pango_layout_iter_get_line_extents(iter, nullptr, &line);
+        pango_layout_iter_get_line_extents(iter.get(), nullptr, &line);
         pango_extents_to_pixels(&line, nullptr);
         cairo_rectangle(cr, x + line.x, y + line.y, line.width, line.height);
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+    } while (pango_layout_iter_next_line(iter.get()));
     cairo_fill(cr);
 }
 

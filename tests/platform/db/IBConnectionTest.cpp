@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "FbTestServer.h"
-#include "platform/db/FbClientLibrary.h"
 #include "platform/db/IBError.h"
+#include "platform/db/detail/FbClientLibrary.h"
 
 using ::testing::HasSubstr;
 
@@ -13,7 +13,7 @@ namespace {
 
 TEST(FbClientLibraryTest, MissingLibraryIsAnExceptionNamingIt) {
     try {
-        TFbClientLibrary library("libfbclient-not-installed.so.9");
+        detail::TFbClientLibrary library("libfbclient-not-installed.so.9");
         FAIL() << "a missing library loaded";
     } catch (const EIBError&) {
         FAIL() << "a missing library is no server error";

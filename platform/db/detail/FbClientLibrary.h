@@ -8,6 +8,8 @@ class IUtil;
 class IProvider;
 }  // namespace Firebird
 
+namespace detail {
+
 // The Firebird client library, opened with dlopen. The process-wide instance
 // is loaded at the first connect, so a machine without the library still
 // starts the program and learns of the missing library only when it connects.
@@ -40,3 +42,5 @@ private:
 // The process-wide client library, loaded on the first call; a failed load
 // throws and is tried again on the next call. Thread-safe.
 const TFbClientLibrary& FbClient();
+
+}  // namespace detail

@@ -1,10 +1,11 @@
-#include "platform/db/FbClientLibrary.h"
+#include "platform/db/detail/FbClientLibrary.h"
 
 #include <dlfcn.h>
 #include <firebird/Interface.h>
 
 #include "platform/sysutils/Exception.h"
 
+namespace detail {
 namespace {
 
 using MasterEntry = Firebird::IMaster* (*)();
@@ -37,3 +38,5 @@ const TFbClientLibrary& FbClient() {
     static const TFbClientLibrary* const library = new TFbClientLibrary(TFbClientLibrary::DefaultFileName);
     return *library;
 }
+
+}  // namespace detail
