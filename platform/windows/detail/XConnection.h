@@ -20,6 +20,17 @@ struct XcbFree {
 template <class T>
 using XcbPtr = std::unique_ptr<T, XcbFree>;
 
+// Closes a connection, also one that failed to connect (xcb hands those out too).
+struct XcbDisconnect {
+    void operator()(xcb_connection_t* connection) const noexcept { xcb_disconnect(connection); }
+};
+using XcbConnectionPtr = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
+
+// Frees a keyboard map.
+struct XcbKeySymbolsFree {
+    void operator()(_XCBKeySymbols* symbols) const noexcept;
+};
+
 // One connection to the X server with what the layer looks up once: the
 // screen, atoms, the keyboard map and whether pixels can be copied as they lie.
 // Owned by one thread; never shared.
@@ -31,10 +42,10 @@ public:
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
 
-    xcb_connection_t* Get() const { return connection_; }
+    xcb_connection_t* Get() const { return connection_.get(); }
     xcb_window_t Root() const { return screen_->root; }
     xcb_screen_t* Screen() const { return screen_; }
-    bool Broken() const { return xcb_connection_has_error(connection_) != 0; }
+    bool Broken() const { return xcb_connection_has_error(connection_.get()) != 0; }
 
     // The atom of a name, interned once per connection; XCB_ATOM_NONE on failure.
     xcb_atom_t Atom(std::string_view name);
@@ -50,12 +61,12 @@ public:
     bool ReadCardinals(xcb_window_t window, xcb_atom_t property, std::uint32_t* values, int count);
 
 private:
-    XConnection(xcb_connection_t* connection, xcb_screen_t* screen);
+    XConnection(XcbConnectionPtr connection, xcb_screen_t* screen);
     bool PixelsFit() const;
 
-    xcb_connection_t* connection_;
+    XcbConnectionPtr connection_;  // declared first: goes last, after what came from it
     xcb_screen_t* screen_;
-    _XCBKeySymbols* keySymbols_ = nullptr;
+    std::unique_ptr<_XCBKeySymbols, XcbKeySymbolsFree> keySymbols_;
     xcb_gcontext_t gc_ = 0;
     std::map<std::string, xcb_atom_t, std::less<>> atoms_;
 };
