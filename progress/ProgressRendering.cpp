@@ -8,7 +8,7 @@
 #include "platform/format/Format.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/windows/Windows.h"
-#include "progress/ProgressRegistry.h"
+#include "progress/detail/ProgressRegistry.h"
 #include "progress/ProgressViewer.h"
 
 // Off-screen drawing of the progress window: the text block, the background

@@ -2,8 +2,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/windows/Windows.h"
-#include "progress/AdditionalThread.h"
-#include "progress/ProgressRegistry.h"
+#include "progress/detail/AdditionalThread.h"
+#include "progress/detail/ProgressRegistry.h"
 
 namespace {
 

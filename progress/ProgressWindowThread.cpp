@@ -6,8 +6,8 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/windows/Windows.h"
-#include "progress/AdditionalThread.h"
-#include "progress/ProgressRegistry.h"
+#include "progress/detail/AdditionalThread.h"
+#include "progress/detail/ProgressRegistry.h"
 #include "progress/ProgressViewer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "progress/ProgressRegistry.h"
+#include "progress/detail/ProgressRegistry.h"
 #include "progress/ProgressViewer.h"
 
 // Reaches the private state of a viewer that the tests check.

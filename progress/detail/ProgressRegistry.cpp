@@ -1,4 +1,4 @@
-#include "progress/ProgressRegistry.h"
+#include "progress/detail/ProgressRegistry.h"
 
 #include <algorithm>
 #include <memory>
