@@ -42,7 +42,6 @@ void TProgressViewer::SetString(std::int32_t AId, const std::string& AText, std:
     FLineTable->SetString(AId, AText, AAlignment, AWordWrap, AFontColor, AFontStyle, AFontSize, AFontName);
 }
 
-// Kept for callers that restyle a line in place; the program itself does not use it.
 void TProgressViewer::ChangeStringParams(std::int32_t AId, const std::vector<std::uint8_t>& AParams,
                                          const std::vector<TProgressValue>& AValues) {
     FLineTable->ChangeStringParams(AId, AParams, AValues);
@@ -60,7 +59,6 @@ bool TProgressViewer::Cancelled() const {
     return FWindowThread->Cancelled();
 }
 
-// Kept for callers that react to a cancel at once; the program itself polls CheckCancel.
 void TProgressViewer::SetOnCancel(TCancelEvent handler) {
     FWindowThread->SetOnCancel(std::move(handler));
 }

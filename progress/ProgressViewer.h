@@ -77,6 +77,7 @@ private:
 };
 
 // Work procedure run by the worker thread once the window exists; empty = none.
+// Kept for callers that hand their work to the viewer; the program itself does not use it.
 using TWorkProc = std::function<void(TProgressViewer& viewer)>;
 // Called in the window thread on every cancel by the user.
 using TCancelEvent = std::function<void(TProgressViewer& sender)>;
@@ -104,7 +105,8 @@ public:
                    const std::string& AFontName);
     // Changes the chosen attributes of line AId; throws EProgressException and
     // leaves the line untouched when the line is missing, the lengths differ or a
-    // value does not convert.
+    // value does not convert. Kept for callers that restyle a line in place; the
+    // program itself does not use it.
     void ChangeStringParams(std::int32_t AId, const std::vector<std::uint8_t>& AParams,
                             const std::vector<TProgressValue>& AValues);
     // Sets the text of line 0.
@@ -124,6 +126,7 @@ public:
     // True once the user has cancelled. Thread-safe.
     bool Cancelled() const;
     // Called in the window thread on every cancel; assign right after Create. Thread-safe.
+    // Kept for callers that react to a cancel at once; the program itself polls CheckCancel.
     void SetOnCancel(TCancelEvent handler);
     // Viewer-level defaults of the lines; set before the SetString calls that use them.
     void SetDefaultFontColor(std::uint32_t color);
