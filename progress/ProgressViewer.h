@@ -1,13 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -15,9 +12,13 @@
 #include "platform/windows/WinTypes.h"
 #include "progress/ProgressSettings.h"
 
-class TBitmap;
 class TProgressViewer;
-class TAdditionalThread;
+
+namespace detail {
+class ProgressLineTable;
+class ProgressRenderer;
+class ProgressWindowThread;
+}  // namespace detail
 
 // Failure of the progress viewer.
 class EProgressException : public Exception {
@@ -76,6 +77,7 @@ private:
 };
 
 // Work procedure run by the worker thread once the window exists; empty = none.
+// Kept for callers that hand their work to the viewer; the program itself does not use it.
 using TWorkProc = std::function<void(TProgressViewer& viewer)>;
 // Called in the window thread on every cancel by the user.
 using TCancelEvent = std::function<void(TProgressViewer& sender)>;
@@ -103,7 +105,8 @@ public:
                    const std::string& AFontName);
     // Changes the chosen attributes of line AId; throws EProgressException and
     // leaves the line untouched when the line is missing, the lengths differ or a
-    // value does not convert.
+    // value does not convert. Kept for callers that restyle a line in place; the
+    // program itself does not use it.
     void ChangeStringParams(std::int32_t AId, const std::vector<std::uint8_t>& AParams,
                             const std::vector<TProgressValue>& AValues);
     // Sets the text of line 0.
@@ -121,95 +124,35 @@ public:
     double Position() const { return FPosition.load(); }
     void SetPosition(double value) { FPosition.store(value); }
     // True once the user has cancelled. Thread-safe.
-    bool Cancelled() const { return FCancelled.load(); }
+    bool Cancelled() const;
     // Called in the window thread on every cancel; assign right after Create. Thread-safe.
+    // Kept for callers that react to a cancel at once; the program itself polls CheckCancel.
     void SetOnCancel(TCancelEvent handler);
     // Viewer-level defaults of the lines; set before the SetString calls that use them.
-    void SetDefaultFontColor(std::uint32_t color) { FDefaultFontColor = color; }
-    void SetDefaultFontSize(std::int32_t size) { FDefaultFontSize = size; }
-    void SetDefaultFontStyle(std::uint8_t style) { FDefaultFontStyle = style; }
-    void SetDefaultFontName(std::string name) { FDefaultFontName = std::move(name); }
+    void SetDefaultFontColor(std::uint32_t color);
+    void SetDefaultFontSize(std::int32_t size);
+    void SetDefaultFontStyle(std::uint8_t style);
+    void SetDefaultFontName(std::string name);
     // Fill colour of the text block; the window lays its text out again.
     void SetTextBackground(std::uint32_t color);
     // Width and button visibility, applied by the window thread within one frame.
     void SetRequestedWidth(std::int32_t width);
     void SetRequestedButtonVisible(bool visible);
     // The progress window, 0 while there is none. For diagnostics and tests.
-    HWND Window() const { return FWindowPublished.load(); }
+    HWND Window() const;
 
 private:
-    friend class ProgressViewerTestAccess;
-    friend class TAdditionalThread;
-    friend LRESULT ProgressWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    friend void DoCancel(TProgressViewer& viewer);
+    friend class ProgressViewerAccess;  // the tests' one way in
 
     TProgressViewer(const std::string& ACaption, bool APercentMode, bool AShowCancelButton,
                     TWorkProc AWorkProc);
 
-    // Line table.
-    int IndexOfLine(std::int32_t AId) const;
-    void SortLines();
-
-    // Window thread.
-    void Execute();
-    void ApplyRequests();
-    void CreateProgressWindow();
-    void DestroyProgressWindow();
-    void PumpMessages();
-    void RefreshButton();
-    void ShowButtonIfVisible();
-    void SetWindowSize(std::int32_t width, std::int32_t height);
-    void PlaceWindow(std::int32_t width, std::int32_t height);
-    void PaintImage(HWND window);
-    bool WaitFrame();
-
-    // Off-screen drawing, in the window thread.
-    void LayoutLines();
-    void DrawBackground();
-    void RenderFrame();
-    void LockCanvases();
-    void UnlockCanvases();
-    // The elapsed-time text from the start (a date-time, or a time of day) to `now`.
-    static std::string ElapsedText(double startTime, double now);
-
+    // The bar's value; the caller sets it, each frame reads it and may write it back.
     std::atomic<double> FPosition{0.0};
-    bool FPercentMode = true;
-    std::int32_t FLeft = 0;
-    std::int32_t FTop = 0;
-    std::unique_ptr<TBitmap> FImage;
-    std::unique_ptr<TBitmap> FBackground;
-    std::unique_ptr<TBitmap> FTextImage;
-    std::unique_ptr<TBitmap> FBarImage;
-    HWND FWindow = 0;
-    HWND FButton = 0;
-    HWND FPrevForeground = 0;
-    double FStartTime = 0;  // when the window appeared (date-time)
-    std::unique_ptr<TAdditionalThread> FWorker;
-    std::recursive_mutex FLinesLock;
-    std::mutex FSizeLock;
-    std::vector<TStringInfo> FLines;
-    std::atomic<bool> FLayoutValid{false};
-    std::int32_t FWidth = 450;
-    std::int32_t FHeight = 70;
-    std::int32_t FRequestedWidth = 450;
-    bool FRequestedButtonVisible = true;
-    std::atomic<bool> FCancelled{false};
-    bool FButtonVisible = true;
-    std::uint32_t FTextBackground = 0xFF00000F;  // clBtnFace
-    std::string FCaption;
-    TCancelEvent FOnCancel;
-    std::mutex FOnCancelLock;  // the caller assigns FOnCancel while the window thread may read it
-    std::uint32_t FDefaultFontColor = 0x20000000;  // clDefault: not set
-    std::int32_t FDefaultFontSize = -1;
-    std::uint8_t FDefaultFontStyle = 15;
-    std::string FDefaultFontName;
-
-    std::atomic<bool> FTerminated{false};
-    std::mutex FStopLock;  // with FStopSignal, wakes the window thread early on a stop request
-    std::condition_variable FStopSignal;
-    std::atomic<HWND> FWindowPublished{0};
-    bool FFinished = false;
-    std::thread FThread;
+    // Its lines; the drawing of its window; the thread that shows the window.
+    std::unique_ptr<detail::ProgressLineTable> FLineTable;
+    std::unique_ptr<detail::ProgressRenderer> FRenderer;
+    std::unique_ptr<detail::ProgressWindowThread> FWindowThread;
 };
 
 // Starts the unit: creates the registry of progress windows and registers the

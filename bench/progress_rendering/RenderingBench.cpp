@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/graphics/GraphicsInit.h"
-#include "tests/progress/rendering/RenderingAccess.h"
+#include "tests/progress/support/ProgressViewerAccess.h"
 
 namespace {
 
-using Access = ProgressViewerTestAccess;
+using Access = ProgressViewerAccess;
 
 // A viewer with the lines of a restoration run in the middle of its scan.
 std::unique_ptr<TProgressViewer> RunViewer(bool percentMode) {

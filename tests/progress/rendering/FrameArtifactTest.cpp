@@ -7,11 +7,11 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/graphics/GraphicsInit.h"
 #include "tests/platform/graphics/InkBox.h"
-#include "tests/progress/rendering/RenderingAccess.h"
+#include "tests/progress/support/ProgressViewerAccess.h"
 
 namespace {
 
-using Access = ProgressViewerTestAccess;
+using Access = ProgressViewerAccess;
 
 // The frame of a restoration run in the middle of its scan, saved for a look
 // when ARTIFACTS_DIR is set.

@@ -6,11 +6,11 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/graphics/GraphicsInit.h"
 #include "tests/platform/graphics/InkBox.h"
-#include "tests/progress/rendering/RenderingAccess.h"
+#include "tests/progress/support/ProgressViewerAccess.h"
 
 namespace {
 
-using Access = ProgressViewerTestAccess;
+using Access = ProgressViewerAccess;
 constexpr TColor kFace = 0xF0F0F0;
 constexpr TColor kAqua = 0xFFFF00;
 constexpr int kBarWidth = 410;  // a 450-pixel window less 40

@@ -5,11 +5,11 @@
 #include "platform/graphics/GraphicsInit.h"
 #include "platform/windows/Windows.h"
 #include "tests/platform/graphics/InkBox.h"
-#include "tests/progress/rendering/RenderingAccess.h"
+#include "tests/progress/support/ProgressViewerAccess.h"
 
 namespace {
 
-using Access = ProgressViewerTestAccess;
+using Access = ProgressViewerAccess;
 constexpr TColor kFace = 0xF0F0F0;  // clBtnFace as drawn
 
 int SumOfHeights(TProgressViewer& viewer) {

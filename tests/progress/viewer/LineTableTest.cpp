@@ -6,11 +6,12 @@
 #include <chrono>
 #include <thread>
 
-#include "ViewerTestAccess.h"
+#include "tests/progress/support/ProgressViewerAccess.h"
+#include "tests/progress/support/ViewerWait.h"
 
 namespace {
 
-using Access = ProgressViewerTestAccess;
+using Access = ProgressViewerAccess;
 constexpr std::uint32_t clDefault = 0x20000000;
 constexpr std::uint32_t clGreen = 0x8000;
 constexpr std::uint32_t clRed = 0xFF;

@@ -14,11 +14,12 @@
 #include <string>
 #include <thread>
 
-#include "ViewerTestAccess.h"
+#include "tests/progress/support/ProgressViewerAccess.h"
+#include "tests/progress/support/ViewerWait.h"
 
 namespace {
 
-using Access = ProgressViewerTestAccess;
+using Access = ProgressViewerAccess;
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;

@@ -1,15 +1,18 @@
+#include "progress/detail/ProgressWindowThread.h"
+
 #include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "platform/datetime/DateTime.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/windows/Windows.h"
-#include "progress/AdditionalThread.h"
-#include "progress/ProgressRegistry.h"
-#include "progress/ProgressViewer.h"
+#include "progress/detail/AdditionalThread.h"
+#include "progress/detail/ProgressLineTable.h"
+#include "progress/detail/ProgressRegistry.h"
+#include "progress/detail/ProgressRenderer.h"
 
+namespace detail {
 namespace {
 
 constexpr int kMinWidth = 225;
@@ -25,52 +28,113 @@ int ButtonTop(int windowHeight) {
     return windowHeight - 30;
 }
 
-// Ends painting and gives the device context back on every path.
-class PaintScope {
-public:
-    explicit PaintScope(HWND window) : window_(window) {
-        BeginPaint(window_, paint_);
-        dc_ = GetDC(window_);
-    }
-    ~PaintScope() {
-        ReleaseDC(window_, dc_);
-        EndPaint(window_, paint_);
-    }
-    HDC Dc() const { return dc_; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_;
-    HDC dc_ = 0;
-};
-
 }  // namespace
 
-void TProgressViewer::Execute() {
+ProgressWindowThread::ProgressWindowThread(TProgressViewer& viewer, ProgressLineTable& lines,
+                                           ProgressRenderer& renderer, bool AShowCancelButton,
+                                           TWorkProc AWorkProc)
+    : FViewer(viewer),
+      FLineTable(lines),
+      FRenderer(renderer),
+      FRequestedButtonVisible(AShowCancelButton),
+      FButtonVisible(AShowCancelButton) {
+    PlaceWindow(FWidth, FHeight);
+    if (AWorkProc) FWorker = std::make_unique<TAdditionalThread>(viewer, std::move(AWorkProc));
+}
+
+ProgressWindowThread::~ProgressWindowThread() {
+    Finish();
+}
+
+void ProgressWindowThread::Start() {
+    // Taken here rather than by the constructor: only a viewer whose window thread
+    // runs hands the foreground back when it finishes.
+    FPrevForeground = GetForegroundWindow();
+    FThread = std::thread([this] { Execute(); });
+}
+
+void ProgressWindowThread::Finish() {
+    if (FFinished) return;
+    FFinished = true;
+    const HWND previous = FPrevForeground;
+    Terminate();
+    if (FThread.joinable()) FThread.join();
+    // The worker is waited for, so that its procedure never uses a released viewer.
+    FWorker.reset();
+    if (previous != 0) SetForegroundWindow(previous);
+}
+
+void ProgressWindowThread::Terminate() {
+    {
+        std::lock_guard guard(FStopLock);
+        FTerminated = true;
+    }
+    FStopSignal.notify_all();
+}
+
+void ProgressWindowThread::SetRequestedWidth(std::int32_t width) {
+    std::lock_guard guard(FSizeLock);
+    FRequestedWidth = width;
+}
+
+void ProgressWindowThread::SetRequestedButtonVisible(bool visible) {
+    std::lock_guard guard(FSizeLock);
+    FRequestedButtonVisible = visible;
+}
+
+void ProgressWindowThread::SetOnCancel(TCancelEvent handler) {
+    std::lock_guard guard(FOnCancelLock);
+    FOnCancel = std::move(handler);
+}
+
+void ProgressWindowThread::DoCancel() {
+    FCancelled = true;
+    TCancelEvent handler;
+    {
+        std::lock_guard guard(FOnCancelLock);
+        handler = FOnCancel;
+    }
+    if (!handler) return;
+    try {
+        handler(FViewer);
+    } catch (...) {
+        // A failing handler must not end the window thread; the cancel stands.
+    }
+}
+
+void ProgressWindowThread::LayoutAndDrawBackground() {
+    SetWindowSize(-1, FRenderer.LayoutLines(FWidth));
+    FRenderer.DrawBackground(FWidth, FHeight);
+}
+
+void ProgressWindowThread::DrawFrame() {
+    FRenderer.RenderFrame(FWindow, FWidth, FHeight, FButtonVisible);
+}
+
+void ProgressWindowThread::Execute() {
     pthread_setname_np(pthread_self(), "ProgressWindow");  // finds the thread in tools and /proc
     try {
         ApplyRequests();
         CreateProgressWindow();
-        FStartTime = Now();  // a full date-time, so a run past midnight counts on
+        FRenderer.SetStartTime(Now());  // a full date-time, so a run past midnight counts on
         if (FWorker) FWorker->Start();
         while (!FTerminated) {
             ApplyRequests();
             PumpMessages();
             {
-                std::lock_guard guard(FLinesLock);
-                if (!FLayoutValid) {
+                auto lines = FLineTable.Lock();
+                if (!FLineTable.LayoutValid()) {
                     try {
-                        LayoutLines();
-                        DrawBackground();
+                        LayoutAndDrawBackground();
                     } catch (...) {
                         // A failed layout is tried again only after the lines or the size change.
                     }
-                    FLayoutValid = true;
+                    FLineTable.SetLayoutValid(true);
                 }
             }
             if (FWindow != 0) {
                 try {
-                    RenderFrame();
+                    DrawFrame();
                 } catch (...) {
                     // The next frame tries again.
                 }
@@ -85,13 +149,13 @@ void TProgressViewer::Execute() {
     DestroyProgressWindow();
 }
 
-bool TProgressViewer::WaitFrame() {
+bool ProgressWindowThread::WaitFrame() {
     std::unique_lock lock(FStopLock);
     return FStopSignal.wait_for(lock, std::chrono::milliseconds(ProgressFramePeriod),
                                 [this] { return FTerminated.load(); });
 }
 
-void TProgressViewer::CreateProgressWindow() {
+void ProgressWindowThread::CreateProgressWindow() {
     FWindow = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ProgressWindowClassName, "ProgressWnd",
                              WS_POPUP | WS_VISIBLE, FLeft, FTop, FWidth, FHeight, 0, 0);
     if (FWindow == 0) return;
@@ -103,13 +167,13 @@ void TProgressViewer::CreateProgressWindow() {
     ShowButtonIfVisible();
 }
 
-void TProgressViewer::ShowButtonIfVisible() {
+void ProgressWindowThread::ShowButtonIfVisible() {
     if (FButton == 0 || !FButtonVisible) return;
     ShowWindow(FButton, SW_SHOW);
     UpdateWindow(FButton);
 }
 
-void TProgressViewer::DestroyProgressWindow() {
+void ProgressWindowThread::DestroyProgressWindow() {
     if (FWindow == 0) return;
     ShowWindow(FWindow, SW_HIDE);
     // Sends WM_DESTROY to the window and its button, once each, before they go.
@@ -120,7 +184,7 @@ void TProgressViewer::DestroyProgressWindow() {
     FWindowPublished = 0;
 }
 
-void TProgressViewer::ApplyRequests() {
+void ProgressWindowThread::ApplyRequests() {
     std::lock_guard guard(FSizeLock);
     if (FRequestedWidth != FWidth) SetWindowSize(FRequestedWidth, -1);
     if (FButtonVisible != FRequestedButtonVisible) {
@@ -129,18 +193,18 @@ void TProgressViewer::ApplyRequests() {
     }
 }
 
-void TProgressViewer::PumpMessages() {
+void ProgressWindowThread::PumpMessages() {
     MSG msg;
     while (FWindow != 0 && PeekMessage(msg, FWindow, PM_REMOVE)) DispatchMessage(msg);
 }
 
-void TProgressViewer::RefreshButton() {
+void ProgressWindowThread::RefreshButton() {
     if (FButton == 0) return;
     InvalidateRect(FButton, nullptr, false);
     PumpMessages();
 }
 
-void TProgressViewer::SetWindowSize(std::int32_t width, std::int32_t height) {
+void ProgressWindowThread::SetWindowSize(std::int32_t width, std::int32_t height) {
     if (height == -1) height = FHeight;
     if (width == -1) width = FWidth;
     height = std::max(height, kMinHeight);
@@ -153,10 +217,10 @@ void TProgressViewer::SetWindowSize(std::int32_t width, std::int32_t height) {
                      SWP_HIDEWINDOW);
         ShowButtonIfVisible();
     }
-    FLayoutValid = false;
+    FLineTable.SetLayoutValid(false);
 }
 
-void TProgressViewer::PlaceWindow(std::int32_t width, std::int32_t height) {
+void ProgressWindowThread::PlaceWindow(std::int32_t width, std::int32_t height) {
     RECT area;
     GetWorkArea(area);
     FHeight = height;
@@ -165,9 +229,4 @@ void TProgressViewer::PlaceWindow(std::int32_t width, std::int32_t height) {
     FTop = area.bottom - height - 100;
 }
 
-void TProgressViewer::PaintImage(HWND window) {
-    PaintScope paint(window);
-    if (paint.Dc() == 0 || !FImage || FImage->Empty()) return;
-    const TPixelBuffer pixels = FImage->PixelBuffer();
-    SetDIBitsToDevice(paint.Dc(), 0, 0, pixels.Width, pixels.Height, pixels.Data, pixels.Stride);
-}
+}  // namespace detail

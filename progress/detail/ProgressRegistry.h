@@ -2,13 +2,16 @@
 
 #include "platform/windows/WinTypes.h"
 
-class TProgressViewer;
+namespace detail {
+class ProgressWindowThread;
+}
 
 // Unit-level state of the progress windows: the window class and the registry
-// that maps each progress window to its viewer. The registry is used by the
+// that maps each progress window to the window thread of its viewer. The registry is used by the
 // window threads only; its lock is never held together with another lock.
 
-// The message that asks a progress window to paint its viewer's image; wParam is the viewer.
+// The message that asks a progress window to paint its viewer's image; wParam is the
+// viewer's detail::ProgressRenderer.
 constexpr UINT WM_PROGRESS_PAINT = 1025;
 // Name of the window class of the progress windows.
 constexpr const char* ProgressWindowClassName = "ProgressViewerFormClass";
@@ -19,12 +22,10 @@ extern bool ProgressWindowClassRegistered;
 // Registers the window class; sets ProgressWindowClassRegistered.
 void RegisterProgressWindowClass();
 // Adds a window and its viewer unless the window is 0 or listed already.
-void RegisterWindow(HWND window, TProgressViewer* viewer);
+void RegisterWindow(HWND window, detail::ProgressWindowThread* viewer);
 // Removes a window and its viewer from the registry.
 void UnregisterWindow(HWND window);
-// The viewer of a window, nullptr when the window is not listed.
-TProgressViewer* FindViewer(HWND window);
-// Marks the viewer cancelled and calls its OnCancel, swallowing what that raises.
-void DoCancel(TProgressViewer& viewer);
+// The viewer's window thread of a window, nullptr when the window is not listed.
+detail::ProgressWindowThread* FindViewer(HWND window);
 // Window procedure of the progress windows.
 LRESULT ProgressWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

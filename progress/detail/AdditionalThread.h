@@ -11,6 +11,7 @@
 // asked to stop. Created suspended; the window thread starts it once the
 // window exists. Its owner waits for it when it goes, so the procedure never
 // outlives the viewer it was given.
+// Kept for callers that pass a work procedure to Create; the program itself does not use it.
 class TAdditionalThread {
 public:
     TAdditionalThread(TProgressViewer& viewer, TWorkProc workProc);

@@ -1,4 +1,4 @@
-#include "progress/ProgressRegistry.h"
+#include "progress/detail/ProgressRegistry.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,6 +8,8 @@
 #include "platform/graphics/GraphicsInit.h"
 #include "platform/windows/Windows.h"
 #include "progress/ProgressViewer.h"
+#include "progress/detail/ProgressRenderer.h"
+#include "progress/detail/ProgressWindowThread.h"
 
 bool ProgressWindowClassRegistered = false;
 
@@ -21,7 +23,7 @@ struct TProgressWindowList {
 
 std::unique_ptr<TProgressWindowList> ProgressWindowList;
 // The viewer of each window, at the same index; used only under ProgressWindowList's lock.
-std::unique_ptr<std::vector<TProgressViewer*>> ProgressViewerList;
+std::unique_ptr<std::vector<detail::ProgressWindowThread*>> ProgressViewerList;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ void ProgressViewerUnitInitialize() {
     // Font configuration must be set up once, before any window thread draws text.
     InitializeGraphics();
     ProgressWindowList = std::make_unique<TProgressWindowList>();
-    ProgressViewerList = std::make_unique<std::vector<TProgressViewer*>>();
+    ProgressViewerList = std::make_unique<std::vector<detail::ProgressWindowThread*>>();
     RegisterProgressWindowClass();
 }
 
@@ -52,7 +54,7 @@ void RegisterProgressWindowClass() {
         RegisterClass(windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void RegisterWindow(HWND window, TProgressViewer* viewer) {
+void RegisterWindow(HWND window, detail::ProgressWindowThread* viewer) {
     if (window == 0 || !ProgressWindowList) return;
     std::lock_guard guard(ProgressWindowList->Lock);
     auto& windows = ProgressWindowList->Windows;
@@ -71,7 +73,7 @@ void UnregisterWindow(HWND window) {
     windows.erase(found);
 }
 
-TProgressViewer* FindViewer(HWND window) {
+detail::ProgressWindowThread* FindViewer(HWND window) {
     if (!ProgressWindowList) return nullptr;
     std::lock_guard guard(ProgressWindowList->Lock);
     auto& windows = ProgressWindowList->Windows;
@@ -79,31 +81,16 @@ TProgressViewer* FindViewer(HWND window) {
     return found == windows.end() ? nullptr : (*ProgressViewerList)[found - windows.begin()];
 }
 
-void DoCancel(TProgressViewer& viewer) {
-    viewer.FCancelled = true;
-    TCancelEvent handler;
-    {
-        std::lock_guard guard(viewer.FOnCancelLock);
-        handler = viewer.FOnCancel;
-    }
-    if (!handler) return;
-    try {
-        handler(viewer);
-    } catch (...) {
-        // A failing handler must not end the window thread; the cancel stands.
-    }
-}
-
 LRESULT ProgressWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE)
-                if (TProgressViewer* viewer = FindViewer(window)) DoCancel(*viewer);
+                if (detail::ProgressWindowThread* viewer = FindViewer(window)) viewer->DoCancel();
             return 0;
         case WM_COMMAND:
             // Only the cancel button sends commands with a control handle.
             if (lParam != 0)
-                if (TProgressViewer* viewer = FindViewer(window)) DoCancel(*viewer);
+                if (detail::ProgressWindowThread* viewer = FindViewer(window)) viewer->DoCancel();
             return 0;
         case WM_CLOSE:
             return 0;  // the user cannot close the window
@@ -112,7 +99,7 @@ LRESULT ProgressWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_PROGRESS_PAINT:
             if (wParam == 0) break;
-            reinterpret_cast<TProgressViewer*>(wParam)->PaintImage(window);
+            reinterpret_cast<detail::ProgressRenderer*>(wParam)->PaintImage(window);
             return 0;
         default:
             break;

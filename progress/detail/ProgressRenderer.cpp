@@ -1,3 +1,5 @@
+#include "progress/detail/ProgressRenderer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -8,12 +10,11 @@
 #include "platform/format/Format.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/windows/Windows.h"
-#include "progress/ProgressRegistry.h"
 #include "progress/ProgressViewer.h"
+#include "progress/detail/ProgressLineTable.h"
+#include "progress/detail/ProgressRegistry.h"
 
-// Off-screen drawing of the progress window: the text block, the background
-// with the text block, and each frame with the bar and the elapsed time.
-
+namespace detail {
 namespace {
 
 constexpr int kTextLeft = 10;  // text block inside the window
@@ -57,6 +58,25 @@ private:
     Action action_;
 };
 
+// Ends painting and gives the device context back on every path.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window) {
+        BeginPaint(window_, paint_);
+        dc_ = GetDC(window_);
+    }
+    ~PaintScope() {
+        ReleaseDC(window_, dc_);
+        EndPaint(window_, paint_);
+    }
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_;
+    HDC dc_ = 0;
+};
+
 // The days between the start and `now`. A start below one day is a time of
 // day: a run that passed midnight then still counts forward. Never negative,
 // also when the clock was set back.
@@ -97,30 +117,41 @@ void DrawMovingBlock(TBitmap& bar, std::atomic<double>& position) {
 
 }  // namespace
 
-void TProgressViewer::LockCanvases() {
+ProgressRenderer::ProgressRenderer(ProgressLineTable& lines, std::atomic<double>& position, bool percentMode)
+    : FLineTable(lines),
+      FPosition(position),
+      FPercentMode(percentMode),
+      FImage(std::make_unique<TBitmap>()),
+      FBackground(std::make_unique<TBitmap>()),
+      FTextImage(std::make_unique<TBitmap>()),
+      FBarImage(std::make_unique<TBitmap>()) {}
+
+ProgressRenderer::~ProgressRenderer() = default;
+
+void ProgressRenderer::LockCanvases() {
     FImage->Canvas().Lock();
     FBackground->Canvas().Lock();
     FTextImage->Canvas().Lock();
     FBarImage->Canvas().Lock();
 }
 
-void TProgressViewer::UnlockCanvases() {
+void ProgressRenderer::UnlockCanvases() {
     FImage->Canvas().Unlock();
     FBackground->Canvas().Unlock();
     FTextImage->Canvas().Unlock();
     FBarImage->Canvas().Unlock();
 }
 
-void TProgressViewer::LayoutLines() {
+std::int32_t ProgressRenderer::LayoutLines(std::int32_t windowWidth) {
     LockCanvases();
     ScopeExit unlock([this] { UnlockCanvases(); });
-    std::lock_guard lines(FLinesLock);
+    auto lines = FLineTable.Lock();
 
-    const int width = FWidth - kTextSideMargins;
+    const int width = windowWidth - kTextSideMargins;
     TCanvas& canvas = FTextImage->Canvas();
     FTextImage->SetHeight(0);
     int total = 0;
-    for (TStringInfo& line : FLines) {
+    for (TStringInfo& line : FLineTable.Lines()) {
         SelectFont(canvas, line);
         TRect extent = Rect(0, 0, width, 0);
         canvas.DrawText(line.Text, extent, DT_CALCRECT | (line.WordWrap ? DT_WORDBREAK : 0));
@@ -129,34 +160,34 @@ void TProgressViewer::LayoutLines() {
     }
 
     FTextImage->SetSize(width, total);
-    canvas.Brush = TBrush{FTextBackground, TBrushStyle::bsSolid};
+    canvas.Brush = TBrush{FLineTable.TextBackground(), TBrushStyle::bsSolid};
     canvas.FillRect(Rect(0, 0, width, total));
     int top = 0;
-    for (const TStringInfo& line : FLines) {
+    for (const TStringInfo& line : FLineTable.Lines()) {
         SelectFont(canvas, line);
         TRect place = Rect(0, top, width, top + line.TextHeight);
         canvas.DrawText(line.Text, place, AlignmentFlag(line.Alignment) | (line.WordWrap ? DT_WORDBREAK : 0));
         top += line.TextHeight;
     }
 
-    if (FTextImage->Height() > 0) SetWindowSize(-1, FTextImage->Height() + kWindowExtraHeight);
+    return FTextImage->Height() > 0 ? FTextImage->Height() + kWindowExtraHeight : -1;
 }
 
-void TProgressViewer::DrawBackground() {
+void ProgressRenderer::DrawBackground(std::int32_t width, std::int32_t height) {
     LockCanvases();
     ScopeExit unlock([this] { UnlockCanvases(); });
 
     FImage->SetSize(0, 0);
     FBackground->SetSize(0, 0);
-    FImage->SetSize(FWidth, FHeight);
+    FImage->SetSize(width, height);
     TCanvas& canvas = FImage->Canvas();
     canvas.Brush = TBrush{clBtnFace, TBrushStyle::bsSolid};
-    canvas.Rectangle(0, 0, FWidth, FHeight);
+    canvas.Rectangle(0, 0, width, height);
     FBackground->Assign(*FImage);
     if (FTextImage->Height() > 0) FBackground->Canvas().Draw(kTextLeft, kTextTop, *FTextImage);
 }
 
-std::string TProgressViewer::ElapsedText(double startTime, double now) {
+std::string ProgressRenderer::ElapsedText(double startTime, double now) {
     const std::int64_t totalSeconds = std::llround(ElapsedDays(startTime, now) * MSecsPerDay) / 1000;
     const TFormatSettings& settings = DefaultFormatSettings();
     // Hours keep the locale's style (with or without a leading zero) and count on past a day.
@@ -168,13 +199,13 @@ std::string TProgressViewer::ElapsedText(double startTime, double now) {
                   {totalSeconds / 3600, separator, (totalSeconds / 60) % 60, separator, totalSeconds % 60});
 }
 
-void TProgressViewer::RenderFrame() {
+void ProgressRenderer::RenderFrame(HWND window, std::int32_t width, std::int32_t height, bool buttonVisible) {
     LockCanvases();
     // The paint request goes out on every path, so the window shows whatever
     // the frame holds, and only then are the canvases given back.
-    ScopeExit paintAndUnlock([this] {
+    ScopeExit paintAndUnlock([this, window] {
         try {
-            if (FWindow != 0) SendMessage(FWindow, WM_PROGRESS_PAINT, reinterpret_cast<WPARAM>(this), 0);
+            if (window != 0) SendMessage(window, WM_PROGRESS_PAINT, reinterpret_cast<WPARAM>(this), 0);
         } catch (...) {
         }
         UnlockCanvases();
@@ -197,8 +228,17 @@ void TProgressViewer::RenderFrame() {
         TCanvas& canvas = FImage->Canvas();
         canvas.Font.Style = 0;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        const int left = FButtonVisible ? kTimeSideMargin : FWidth - canvas.TextWidth(text) - kTimeSideMargin;
-        canvas.TextOut(left, FHeight - kTimeAboveBottom, text);
+        const int left = buttonVisible ? kTimeSideMargin : width - canvas.TextWidth(text) - kTimeSideMargin;
+        canvas.TextOut(left, height - kTimeAboveBottom, text);
     }
-    FImage->Canvas().Draw(kBarLeft, FHeight - kBarAboveBottom, *FBarImage);
+    FImage->Canvas().Draw(kBarLeft, height - kBarAboveBottom, *FBarImage);
 }
+
+void ProgressRenderer::PaintImage(HWND window) {
+    PaintScope paint(window);
+    if (paint.Dc() == 0 || FImage->Empty()) return;
+    const TPixelBuffer pixels = FImage->PixelBuffer();
+    SetDIBitsToDevice(paint.Dc(), 0, 0, pixels.Width, pixels.Height, pixels.Data, pixels.Stride);
+}
+
+}  // namespace detail

@@ -1,4 +1,4 @@
-#include "progress/AdditionalThread.h"
+#include "progress/detail/AdditionalThread.h"
 
 #include <chrono>
 
