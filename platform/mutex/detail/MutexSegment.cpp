@@ -1,4 +1,4 @@
-#include "platform/mutex/MutexSegment.h"
+#include "platform/mutex/detail/MutexSegment.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -13,6 +13,8 @@
 #include <map>
 #include <mutex>
 #include <utility>
+
+namespace detail {
 
 namespace {
 
@@ -172,3 +174,5 @@ bool TMutexSegment::IsCurrent() const {
     struct stat info {};
     return fstat(fd_, &info) == 0 && info.st_nlink > 0;
 }
+
+}  // namespace detail

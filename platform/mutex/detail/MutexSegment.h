@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace detail {
+
 // One generation of a named mutex's shared memory object: the mapped segment with its process-shared
 // mutex. The system may remove the object's name while processes still map it (a user's shared memory
 // goes at logout); a later opener then creates a new generation under the same name.
@@ -33,3 +35,5 @@ private:
     int fd_;  // kept open to ask the object's link count cheaply
     void* mapping_;
 };
+
+}  // namespace detail
