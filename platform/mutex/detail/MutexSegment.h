@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/UniqueFd.h"
+
 namespace detail {
 
 // One generation of a named mutex's shared memory object: the mapped segment with its process-shared
@@ -31,8 +33,8 @@ public:
     bool IsCurrent() const;
 
 private:
-    TMutexSegment(int fd, void* mapping);
-    int fd_;  // kept open to ask the object's link count cheaply
+    TMutexSegment(TUniqueFd fd, void* mapping);
+    TUniqueFd fd_;  // kept open to ask the object's link count cheaply
     void* mapping_;
 };
 
