@@ -7,6 +7,7 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/format/Format.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/windows/Windows.h"
 #include "progress/ProgressRegistry.h"
 #include "progress/ProgressViewer.h"
@@ -161,7 +162,7 @@ std::string TProgressViewer::ElapsedText(double startTime, double now) {
     const TFormatSettings& settings = DefaultFormatSettings();
     // Hours keep the locale's style (with or without a leading zero) and count on past a day.
     std::string hoursToken = settings.LongTimeFormat;
-    for (char& c : hoursToken) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : hoursToken) c = AsciiLower(c);
     const bool twoDigitHours = hoursToken.find("hh") != std::string::npos;
     const std::string separator(1, settings.TimeSeparator);
     return Format(twoDigitHours ? "%.2d%s%.2d%s%.2d" : "%d%s%.2d%s%.2d",

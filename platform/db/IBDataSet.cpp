@@ -8,6 +8,7 @@
 #include "platform/db/detail/DataSetHandles.h"
 #include "platform/db/detail/ResultColumns.h"
 #include "platform/sysutils/Exception.h"
+#include "platform/text/AsciiCase.h"
 
 using detail::TIBStatus;
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string UpperAscii(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = AsciiUpper(c);
     return upper;
 }
 

@@ -4,12 +4,13 @@
 #include <cctype>
 
 #include "platform/text/AnsiText.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
 std::string LowerAscii(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = AsciiLower(c);
     return lower;
 }
 
