@@ -1,29 +1,11 @@
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
-
 #include "logger/QLXLogger.h"
 #include "logger/detail/LogFileOpen.h"
 #include "logger/detail/LogText.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"
 #include "platform/text/AnsiText.h"
-
-namespace {
-
-// The name of an exception's class as the code spells it ("Exception", "EFCreateError").
-std::string ClassName(const std::exception& failure) {
-    const char* mangled = typeid(failure).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : mangled;
-    std::free(plain);
-    return name;
-}
-
-}  // namespace
 
 std::string TQLXLogger::TWriteStage::Text() const {
     std::string text = open;
@@ -81,7 +63,8 @@ void TQLXLogger::ReportFailure(const TWriteStage& Stage, const std::string& Text
     const std::string message = own != nullptr ? own->Message() : Failure.what();
     try {
         ErrorsWriter->LogFmt("Ошибка при попытке записи (%0:s) в лог \"%1:s\" строки [%2:s]: %3:s <%4:s>",
-                             {Stage.Text(), FFileName, Trim(Text), message, ClassName(Failure)}, lkPlain);
+                             {Stage.Text(), FFileName, Trim(Text), message, ExceptionClassName(Failure)},
+                             lkPlain);
     } catch (...) {
         // A report that cannot be written is dropped: nothing may reach the caller of Log.
     }
