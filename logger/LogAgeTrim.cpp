@@ -2,9 +2,9 @@
 #include <optional>
 #include <vector>
 
-#include "logger/LogAgeTrimScan.h"
-#include "logger/LogTrimHead.h"
 #include "logger/QLXLogger.h"
+#include "logger/detail/LogAgeTrimScan.h"
+#include "logger/detail/LogTrimHead.h"
 #include "platform/files/FileStream.h"
 
 namespace {
@@ -30,13 +30,14 @@ private:
 };
 
 // Scans the whole blocks of the log; returns the offset where they end.
-std::int64_t ScanBlocks(TFileStream& log, std::int64_t size, std::size_t stampLength, TLogAgeScan& scan) {
+std::int64_t ScanBlocks(TFileStream& log, std::int64_t size, std::size_t stampLength,
+                        detail::TLogAgeScan& scan) {
     std::vector<char> buffer(kScanBlock);
     // Line breaks this close to a block's end are not looked at: a marker and a stamp must fit.
     const std::int64_t breakLimit = kScanBlock - 6 - 2 * static_cast<std::int64_t>(stampLength);
     std::int64_t position = 0;
     log.Seek(0, TSeekOrigin::soBeginning);
-    while (position + kScanBlock < size && scan.State() == TLogAgeScan::TState::Searching) {
+    while (position + kScanBlock < size && scan.State() == detail::TLogAgeScan::TState::Searching) {
         log.ReadBuffer(buffer.data(), kScanBlock);
         scan.Scan(std::string_view(buffer.data(), buffer.size()), position,
                   static_cast<std::size_t>(std::max<std::int64_t>(breakLimit, 0)));
@@ -47,7 +48,7 @@ std::int64_t ScanBlocks(TFileStream& log, std::int64_t size, std::size_t stampLe
 
 // Scans the part after the whole blocks, from the line break in front of it, so that the line
 // just written is read too.
-void ScanTail(TFileStream& log, std::int64_t tailStart, std::int64_t size, TLogAgeScan& scan) {
+void ScanTail(TFileStream& log, std::int64_t tailStart, std::int64_t size, detail::TLogAgeScan& scan) {
     const std::int64_t from = std::max<std::int64_t>(tailStart - 1, 0);
     std::vector<char> buffer(static_cast<std::size_t>(size - from));
     log.Seek(from, TSeekOrigin::soBeginning);
@@ -83,17 +84,17 @@ void TQLXLogger::TrimByAge(std::unique_ptr<TFileStream>& File, std::int64_t Line
 
     const TFormatSettings& settings = LogUseLocaleFormat ? DefaultFormatSettings() : LogFormatSettings;
     const std::size_t stampLength = FormatDateTime(FTimeFormat, Now(), settings).size();
-    TLogAgeScan scan(FKeepDays, stampLength, settings);
+    detail::TLogAgeScan scan(FKeepDays, stampLength, settings);
     const std::int64_t tailStart = ScanBlocks(*File, size, stampLength, scan);
-    if (scan.State() == TLogAgeScan::TState::HeadYoung || !scan.StampAccepted()) return;
+    if (scan.State() == detail::TLogAgeScan::TState::HeadYoung || !scan.StampAccepted()) return;
     if (!FTrimInPlace) {
         // Whether a young line was found or not, the whole log moves aside.
         RotateFiles(File);
         return;
     }
-    if (scan.State() == TLogAgeScan::TState::Searching) ScanTail(*File, tailStart, size, scan);
+    if (scan.State() == detail::TLogAgeScan::TState::Searching) ScanTail(*File, tailStart, size, scan);
     std::optional<std::int64_t> cut;
-    if (scan.State() == TLogAgeScan::TState::CutFound) {
+    if (scan.State() == detail::TLogAgeScan::TState::CutFound) {
         cut = scan.CutOffset();
     } else {
         // No young line was read: everything up to the last line found old goes.
@@ -102,5 +103,5 @@ void TQLXLogger::TrimByAge(std::unique_ptr<TFileStream>& File, std::int64_t Line
     // A message may hold line breaks of its own, behind which the scan reads lines too; the line
     // just written survives whole all the same.
     if (cut) cut = std::min(*cut, LineStart);
-    if (cut && *cut > 0) TrimLogHead(*File, FFileName, *cut);
+    if (cut && *cut > 0) detail::TrimLogHead(*File, FFileName, *cut);
 }

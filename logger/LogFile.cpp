@@ -1,57 +1,11 @@
-#include <cxxabi.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <typeinfo>
-
-#include "logger/LogText.h"
 #include "logger/QLXLogger.h"
+#include "logger/detail/LogFileOpen.h"
+#include "logger/detail/LogText.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"
 #include "platform/text/AnsiText.h"
-
-namespace {
-
-bool IsBusy(int errorCode) {
-    return errorCode == ERROR_SHARING_VIOLATION || errorCode == ERROR_LOCK_VIOLATION;
-}
-
-// The name of an exception's class as the code spells it ("Exception", "EFCreateError").
-std::string ClassName(const std::exception& failure) {
-    const char* mangled = typeid(failure).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : mangled;
-    std::free(plain);
-    return name;
-}
-
-}  // namespace
-
-std::unique_ptr<TFileStream> OpenLogFile(const std::string& FileName, TLogOpenMode Mode,
-                                         std::int32_t Timeout) {
-    if (Timeout < 0) Timeout = LogOpenTimeout;
-    // The name is a link's target already where the link may be followed (SetFileName); a link
-    // under it now was refused then or planted since (the errors log lives in a folder anyone can
-    // write), so it is refused: no line is appended to, and no trim cuts, the file it points to.
-    const std::uint16_t mode = Mode == TLogOpenMode::Create ? fmCreate | fmShareExclusive | fmNoFollow
-                                                            : fmOpenReadWrite | fmShareDenyNone | fmNoFollow;
-    // A monotonic clock: a change of the wall clock must not stretch or cut the wait.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout);
-    for (;;) {
-        try {
-            return std::make_unique<TFileStream>(FileName, mode);
-        } catch (const EFileStreamError& failure) {
-            if (Timeout == 0 || !IsBusy(failure.ErrorCode())) throw;
-            if (std::chrono::steady_clock::now() >= deadline) {
-                throw Exception(Format("Log file open timeout: %d ms (%s)",
-                                       {Timeout, SysErrorMessage(failure.ErrorCode())}));
-            }
-        }
-        Sleep(10);
-    }
-}
 
 std::string TQLXLogger::TWriteStage::Text() const {
     std::string text = open;
@@ -78,7 +32,7 @@ void TQLXLogger::WriteLine(const std::string& Line, TWriteStage& Stage) {
     Stage.opened = true;
     std::string bytes;
     bytes.reserve(Line.size() + 2);
-    AppendCp1251(bytes, Line);
+    detail::AppendCp1251(bytes, Line);
     bytes += "\r\n";
     const std::int64_t end = file->Seek(0, TSeekOrigin::soEnd);
     try {
@@ -109,7 +63,8 @@ void TQLXLogger::ReportFailure(const TWriteStage& Stage, const std::string& Text
     const std::string message = own != nullptr ? own->Message() : Failure.what();
     try {
         ErrorsWriter->LogFmt("Ошибка при попытке записи (%0:s) в лог \"%1:s\" строки [%2:s]: %3:s <%4:s>",
-                             {Stage.Text(), FFileName, Trim(Text), message, ClassName(Failure)}, lkPlain);
+                             {Stage.Text(), FFileName, Trim(Text), message, ExceptionClassName(Failure)},
+                             lkPlain);
     } catch (...) {
         // A report that cannot be written is dropped: nothing may reach the caller of Log.
     }

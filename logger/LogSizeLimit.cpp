@@ -1,6 +1,6 @@
-#include "logger/LogRotation.h"
-#include "logger/LogTrimHead.h"
 #include "logger/QLXLogger.h"
+#include "logger/detail/LogRotation.h"
+#include "logger/detail/LogTrimHead.h"
 #include "platform/files/FileStream.h"
 
 namespace {
@@ -18,11 +18,11 @@ void TQLXLogger::LimitSize(std::unique_ptr<TFileStream>& File) {
     const std::int64_t size = File->Size();
     if (size - kTrimSlack <= FMaxSize) return;
     // Keep the newest FMaxSize bytes together with the start of the line they begin in.
-    const std::int64_t cut = FindLineStartBefore(*File, size - FMaxSize);
-    TrimLogHead(*File, FFileName, cut);
+    const std::int64_t cut = detail::FindLineStartBefore(*File, size - FMaxSize);
+    detail::TrimLogHead(*File, FFileName, cut);
 }
 
 void TQLXLogger::RotateFiles(std::unique_ptr<TFileStream>& File) {
     File.reset();
-    RotateLogFiles(FFileName, FMaxFiles);
+    detail::RotateLogFiles(FFileName, FMaxFiles);
 }

@@ -1,5 +1,6 @@
 #include "logger/QLXLogger.h"
 
+#include "logger/detail/LogMutex.h"
 #include "platform/files/FileLinks.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"

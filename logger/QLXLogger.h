@@ -65,23 +65,6 @@ public:
     TQLXLoggerUnit& operator=(const TQLXLoggerUnit&) = delete;
 };
 
-// How OpenLogFile opens a file.
-enum class TLogOpenMode {
-    OpenShared,  // an existing file, read-write, others may read and write it meanwhile
-    Create,      // a new empty file replacing any old one, read-write, nobody else may open it meanwhile
-};
-
-// Opens the file in the given mode, retrying every 10 ms while another writer holds it, for Timeout
-// milliseconds (below 0: LogOpenTimeout; 0: one attempt). Throws Exception "Log file open timeout: ..."
-// when the file is still held at the deadline, and the file layer's own failure on any other error.
-std::unique_ptr<TFileStream> OpenLogFile(const std::string& FileName, TLogOpenMode Mode,
-                                         std::int32_t Timeout);
-
-// The named mutex for a log file's mutex name: machine-wide ("Global\" in front) where it can be had,
-// else the current user's. Returns nullptr when neither can be had; throws Exception when
-// LogMutexRequired is on.
-std::unique_ptr<TNamedMutex> CreateLogMutex(const std::string& Name);
-
 // Writes time-stamped text lines to a log file shared by threads and processes. The file is opened
 // and closed for every line. Texts are UTF-8; the file receives them in Windows-1251 with CR LF.
 // Log and LogFmt may be called from any thread; settings are plain fields set before threads write.

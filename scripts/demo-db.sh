@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops the demo station database: a private Firebird server in
 # build/demo-firebird on 127.0.0.1, port 3050 when it is free (else the next
-# free port), password "plumbfrog", serving a freshly generated station
+# free port), the program's built-in default password (firebird-server.sh's
+# default, whatever FB_SERVER_PASSWORD says), serving a freshly generated station
 # database under the alias C:\TULVO\DataBase\TULVOBASE.GDB, so that the
 # program's default inputs reach it.
 #   demo-db.sh start   (a new demo database every time; prints the port)
@@ -25,7 +26,7 @@ start_demo() {
     while port_in_use "$port"; do port=$((port + 1)); done
     args=(--port "$port")
   fi
-  FB_SERVER_PASSWORD=plumbfrog "$here/firebird-server.sh" start "$root" "${args[@]}" \
+  env -u FB_SERVER_PASSWORD "$here/firebird-server.sh" start "$root" "${args[@]}" \
     --alias "$alias_name=$("$here/firebird-server.sh" dbdir "$root")/$demo_file"
   # shellcheck disable=SC1091
   source "$root/env.sh"

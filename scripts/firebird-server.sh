@@ -19,14 +19,18 @@
 # (a checkout in a home closed to others included); `dbdir ROOT` prints
 # where db/ is.
 # --port defaults to the first free port from 3051; --password (the SYSDBA
-# password) defaults to "plumbfrog" or to $FB_SERVER_PASSWORD when set, which
-# keeps it off the command line. An alias NAME may be a Windows path, so that
+# password) defaults to $FB_SERVER_PASSWORD when set, which keeps it off the
+# command line, else to the program's built-in default database password
+# (the line of app/settings/BuiltInDatabasePassword.txt). An alias NAME may be a Windows path, so that
 # "C:\DB\X.GDB" names a local database file.
 set -euo pipefail
 
 readonly FB_LIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
 readonly FB_SERVER=/usr/sbin/firebird
 readonly FB_ISQL=/usr/bin/isql-fb
+# The program's build reads the same file, so that the two defaults never part.
+BUILT_IN_PASSWORD_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/app/settings/BuiltInDatabasePassword.txt"
+readonly BUILT_IN_PASSWORD_FILE
 
 die() {
   echo "firebird-server: $*" >&2
@@ -313,7 +317,11 @@ home=$(instance_home)
 fb="$home/fb"
 dbdir="$home/db"
 requested_port=""
-password=${FB_SERVER_PASSWORD:-plumbfrog}
+if [[ -z ${FB_SERVER_PASSWORD:-} ]]; then
+  password=$(head -n 1 "$BUILT_IN_PASSWORD_FILE") || die "cannot read $BUILT_IN_PASSWORD_FILE"
+else
+  password=$FB_SERVER_PASSWORD
+fi
 aliases=()
 while (($#)); do
   case $1 in

@@ -1,18 +1,7 @@
 #include "app/framework/ApplicationText.h"
 
-#include <cctype>
-
 #include "app/framework/MessageBoxes.h"
-
-namespace {
-
-// Lower-cases ASCII letters only: the title comes from a file name, and a byte-wise change of a
-// UTF-8 sequence would corrupt it.
-char AsciiLower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-}  // namespace
+#include "platform/text/AsciiCase.h"
 
 std::string ApplicationTitle(std::string_view executablePath) {
     std::string_view name = executablePath;

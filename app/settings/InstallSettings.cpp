@@ -8,6 +8,10 @@
 
 namespace {
 
+// The default database password when the installation sets none; the build reads it from
+// BuiltInDatabasePassword.txt, as the Firebird server scripts do.
+constexpr const char* kBuiltInDatabasePassword = RARUDUZ_BUILT_IN_DATABASE_PASSWORD;
+
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};

@@ -15,12 +15,10 @@ inline constexpr const char* kInstallSettingsFileName = "RaruduzUZ.ini";
 // The key of the default database password in the settings file.
 inline constexpr const char* kDefaultPasswordKey = "DefaultDatabasePassword";
 
-// The default database password when the installation sets none.
-inline constexpr const char* kBuiltInDatabasePassword = "plumbfrog";
-
 // The default database password of an installation whose settings file lies in `folder` (ending
-// "/"): the file's value (an empty value stands for no password), or "plumbfrog" when the file, or
-// the key in it, is missing or the file cannot be read. Never logs the value.
+// "/"): the file's value (an empty value stands for no password), or the built-in password
+// (BuiltInDatabasePassword.txt, "plumbfrog") when the file, or the key in it, is missing or the file
+// cannot be read. Never logs the value.
 std::string DefaultDatabasePassword(const std::string& folder);
 
 // The folders searched for the settings file, in this order: the program's own (unless it lies
@@ -31,5 +29,5 @@ std::vector<std::string> SettingsFolders(const TInstallEnvironment& environment)
 // The first of SettingsFolders that holds a settings file; nothing when none does.
 std::optional<std::string> FindSettingsFolder(const TInstallEnvironment& environment);
 
-// The default database password of the settings file found, or "plumbfrog" when there is none.
+// The default database password of the settings file found, or the built-in one when there is none.
 std::string InstalledDatabasePassword(const TInstallEnvironment& environment);

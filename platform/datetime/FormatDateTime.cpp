@@ -1,19 +1,9 @@
 #include <cmath>
 
 #include "platform/datetime/DateTime.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    return true;
-}
 
 // Patterns in the settings may name each other ("c" holds the short date pattern); nesting stops here.
 constexpr int kMaxNesting = 3;
@@ -36,7 +26,7 @@ private:
     }
     size_t RunLength(std::string_view pattern, size_t pos) const {
         size_t end = pos;
-        while (end < pattern.size() && Lower(pattern[end]) == Lower(pattern[pos])) ++end;
+        while (end < pattern.size() && AsciiLower(pattern[end]) == AsciiLower(pattern[pos])) ++end;
         return end - pos;
     }
     bool HasAmPmAfter(std::string_view rest) const;
@@ -54,8 +44,8 @@ private:
 bool DateTimeWriter::HasAmPmAfter(std::string_view rest) const {
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string_view tail = rest.substr(i);
-        if (StartsWithNoCase(tail, "am/pm") || StartsWithNoCase(tail, "a/p") ||
-            StartsWithNoCase(tail, "ampm"))
+        if (AsciiStartsWithNoCase(tail, "am/pm") || AsciiStartsWithNoCase(tail, "a/p") ||
+            AsciiStartsWithNoCase(tail, "ampm"))
             return true;
     }
     return false;
@@ -64,16 +54,16 @@ bool DateTimeWriter::HasAmPmAfter(std::string_view rest) const {
 // Writes the am/pm token at the start of rest and returns its length; 0 when there is none.
 size_t DateTimeWriter::WriteAmPm(std::string_view rest) {
     const bool pm = hour_ >= 12;
-    if (StartsWithNoCase(rest, "am/pm")) {
+    if (AsciiStartsWithNoCase(rest, "am/pm")) {
         const std::string_view word = pm ? rest.substr(3, 2) : rest.substr(0, 2);
         out_ += word;
         return 5;
     }
-    if (StartsWithNoCase(rest, "a/p")) {
+    if (AsciiStartsWithNoCase(rest, "a/p")) {
         out_ += pm ? rest[2] : rest[0];
         return 3;
     }
-    if (StartsWithNoCase(rest, "ampm")) {
+    if (AsciiStartsWithNoCase(rest, "ampm")) {
         out_ += pm ? settings_.TimePMString : settings_.TimeAMString;
         return 4;
     }
@@ -103,7 +93,7 @@ void DateTimeWriter::Write(std::string_view pattern, int nesting) {
     size_t pos = 0;
     while (pos < pattern.size()) {
         const char c = pattern[pos];
-        const char token = Lower(c);
+        const char token = AsciiLower(c);
         const size_t count = RunLength(pattern, pos);
         if (c == '"' || c == '\'') {
             const auto close = pattern.find(c, pos + 1);

@@ -4,6 +4,7 @@
 
 #include "platform/datetime/DateTime.h"
 #include "platform/sysutils/Exception.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ enum class DateOrder { DMY, MDY, YMD };
 
 DateOrder OrderOf(std::string_view shortDateFormat) {
     for (char c : shortDateFormat) {
-        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        const char lower = AsciiLower(c);
         if (lower == 'd') return DateOrder::DMY;
         if (lower == 'm') return DateOrder::MDY;
         if (lower == 'y') return DateOrder::YMD;
@@ -68,10 +69,7 @@ std::optional<int> DateTimeScanner::ScanNumber(int* digits) {
 
 bool DateTimeScanner::ScanWord(std::string_view word) {
     if (word.empty() || text_.size() - pos_ < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(text_[pos_ + i]) != lower(word[i])) return false;
-    }
+    if (!AsciiEqualsNoCase(text_.substr(pos_, word.size()), word)) return false;
     pos_ += word.size();
     return true;
 }

@@ -10,18 +10,9 @@
 #include "platform/db/detail/ResultColumns.h"
 #include "platform/db/detail/TransactionHandle.h"
 #include "platform/sysutils/Exception.h"
+#include "platform/text/AsciiCase.h"
 
 using detail::TIBStatus;
-
-namespace {
-
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-}  // namespace
 
 TIBDataSet::TIBDataSet() : handles_(std::make_unique<detail::TDataSetHandles>()) {}
 
@@ -100,7 +91,7 @@ void TIBDataSet::Unprepare() noexcept {
 
 TIBParam& TIBDataSet::ParamByName(std::string_view name) {
     Prepare();
-    std::string wanted = UpperAscii(name);
+    std::string wanted = AsciiUpper(name);
     for (TIBParam& param : params_)
         if (param.Name() == wanted) return param;
     throw Exception("Параметр \"" + std::string(name) + "\" не найден");
@@ -128,7 +119,7 @@ void TIBDataSet::Open() {
     rows_.SetColumns(detail::ReadResultColumns(handles_->output.Get()));
     fieldIndex_.clear();
     for (const TIBColumn& column : rows_.Columns())
-        fieldIndex_.emplace(UpperAscii(column.name), column.index);
+        fieldIndex_.emplace(AsciiUpper(column.name), column.index);
 
     detail::TInputMessage input = detail::BuildInputMessage(handles_->input.Get(), params_, positionParams_);
     TIBStatus status;
@@ -198,7 +189,7 @@ void TIBDataSet::First() noexcept {
 
 TIBField TIBDataSet::FieldByName(std::string_view name) const {
     RequireActive();
-    auto found = fieldIndex_.find(UpperAscii(name));
+    auto found = fieldIndex_.find(AsciiUpper(name));
     if (found == fieldIndex_.end()) throw Exception("Поле \"" + std::string(name) + "\" не найдено");
     const TIBColumn& column = rows_.Columns()[found->second];
     if (rows_.Count() == 0) return TIBField(column, true, {});

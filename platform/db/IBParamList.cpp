@@ -4,19 +4,10 @@
 #include <cctype>
 
 #include "platform/text/AnsiText.h"
-
-namespace {
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-}  // namespace
+#include "platform/text/AsciiCase.h"
 
 std::string TIBParamList::NameOf(std::string_view line) {
-    return LowerAscii(Trim(line.substr(0, line.find('='))));
+    return AsciiLower(Trim(line.substr(0, line.find('='))));
 }
 
 std::string TIBParamList::ValueOf(std::string_view line) {
@@ -29,7 +20,7 @@ void TIBParamList::Add(std::string line) {
 }
 
 std::vector<std::string>::iterator TIBParamList::Find(std::string_view name) {
-    std::string wanted = LowerAscii(name);
+    std::string wanted = AsciiLower(name);
     return std::find_if(lines_.begin(), lines_.end(),
                         [&](const std::string& l) { return NameOf(l) == wanted; });
 }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text/AsciiCase.h"
+
 namespace {
 
 bool IsNameStart(char c) {
@@ -46,9 +48,7 @@ TIBParsedSql ParseSqlParams(std::string_view sql) {
         if (sql[i] == ':' && i + 1 < sql.size() && IsNameStart(sql[i + 1])) {
             size_t end = i + 1;
             while (end < sql.size() && IsNamePart(sql[end])) ++end;
-            std::string name(sql.substr(i + 1, end - i - 1));
-            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            parsed.names.push_back(std::move(name));
+            parsed.names.push_back(AsciiUpper(sql.substr(i + 1, end - i - 1)));
             parsed.text.push_back('?');
             i = end;
             continue;

@@ -55,14 +55,6 @@ int FolderRefusal(int fd) {
     return S_ISDIR(info.st_mode) ? ERROR_ACCESS_DENIED : 0;
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) close(fd);
-    }
-    int Release() { return std::exchange(fd, -1); }
-};
-
 }  // namespace
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_(ExpandFileName(fileName)) {
@@ -77,24 +69,23 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_
     const int newOnly = (mode & fmExclusive) != 0 ? O_EXCL | O_NOFOLLOW : 0;
     const int noFollow = (mode & fmNoFollow) != 0 ? O_NOFOLLOW : 0;
     const int flags = create ? O_RDWR | O_CREAT | newOnly : AccessFlags(mode);
-    FdCloser file{open(fileName_.c_str(), flags | noFollow | O_CLOEXEC, 0666)};
-    if (file.fd < 0) fail(OpenErrorCode(fileName_, errno));
+    TUniqueFd file(open(fileName_.c_str(), flags | noFollow | O_CLOEXEC, 0666));
+    if (!file.Valid()) fail(OpenErrorCode(fileName_, errno));
     // Only a read can open a folder: asked for writing, the system refuses it with EISDIR already.
     if ((flags & O_ACCMODE) == O_RDONLY)
-        if (const int code = FolderRefusal(file.fd)) fail(code);
-    if (const int code = LockForSharing(file.fd, mode)) fail(code);
-    if (create && ftruncate(file.fd, 0) != 0) fail(SystemErrorFromErrno(errno));
-    fd_ = file.Release();
+        if (const int code = FolderRefusal(file.Get())) fail(code);
+    if (const int code = LockForSharing(file.Get(), mode)) fail(code);
+    if (create && ftruncate(file.Get(), 0) != 0) fail(SystemErrorFromErrno(errno));
+    fd_ = std::move(file);
 }
 
-TFileStream::~TFileStream() {
-    if (fd_ >= 0) close(fd_);
-}
+TFileStream::~TFileStream() = default;
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
     int64_t done = 0;
     while (done < count) {
-        const ssize_t got = read(fd_, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
+        const ssize_t got =
+            read(fd_.Get(), static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) lastError_ = SystemErrorFromErrno(errno);
         if (got <= 0) break;
@@ -107,7 +98,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
     int64_t done = 0;
     while (done < count) {
         const ssize_t put =
-            write(fd_, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
+            write(fd_.Get(), static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) lastError_ = SystemErrorFromErrno(errno);
         if (put <= 0) break;
@@ -137,7 +128,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
     const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
                        : origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                           : SEEK_END;
-    const off_t position = lseek(fd_, offset, whence);
+    const off_t position = lseek(fd_.Get(), offset, whence);
     if (position < 0) {
         const int code = SystemErrorFromErrno(errno);
         throw EStreamError("Cannot move in file \"" + fileName_ + "\". " + SysErrorMessage(code), code);
@@ -146,12 +137,12 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 int64_t TFileStream::Position() const {
-    return lseek(fd_, 0, SEEK_CUR);
+    return lseek(fd_.Get(), 0, SEEK_CUR);
 }
 
 int64_t TFileStream::Size() const {
     struct stat info {};
-    if (fstat(fd_, &info) != 0) {
+    if (fstat(fd_.Get(), &info) != 0) {
         const int code = SystemErrorFromErrno(errno);
         throw EStreamError("Cannot read the size of file \"" + fileName_ + "\". " + SysErrorMessage(code),
                            code);
@@ -160,7 +151,7 @@ int64_t TFileStream::Size() const {
 }
 
 void TFileStream::SetSize(int64_t newSize) {
-    if (newSize < 0 || ftruncate(fd_, newSize) != 0) {
+    if (newSize < 0 || ftruncate(fd_.Get(), newSize) != 0) {
         const int code = newSize < 0 ? ERROR_INVALID_PARAMETER : SystemErrorFromErrno(errno);
         throw EStreamError("Cannot set the size of file \"" + fileName_ + "\". " + SysErrorMessage(code),
                            code);

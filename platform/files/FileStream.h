@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files/FileErrors.h"
+#include "platform/files/UniqueFd.h"
 
 // Open modes: one access mode or fmCreate, combined (|) with one sharing mode.
 constexpr uint16_t fmCreate = 0xFF00;
@@ -67,10 +68,10 @@ public:
     // The full name of the file.
     const std::string& FileName() const { return fileName_; }
     // The file descriptor, owned by the stream.
-    int Handle() const { return fd_; }
+    int Handle() const { return fd_.Get(); }
 
 private:
     std::string fileName_;
-    int fd_ = -1;
+    TUniqueFd fd_;
     int lastError_ = 0;  // system error code of the last failed Read or Write
 };

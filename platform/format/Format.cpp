@@ -5,6 +5,7 @@
 
 #include "platform/format/NumberText.h"
 #include "platform/sysutils/Exception.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ Directive Formatter::ParseDirective() {
         directive.precision = precision ? std::clamp(*precision, 0, kMaxWidth) : 0;
     }
     directive.type = Peek();
-    if (directive.type >= 'A' && directive.type <= 'Z') directive.type += 'a' - 'A';
+    directive.type = AsciiLower(directive.type);
     ++pos_;
     return directive;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/text/AsciiCase.h"
+
 namespace number_text {
 namespace {
 
@@ -51,7 +53,7 @@ void AppendSigned(std::string& out, int64_t value, int minDigits) {
 void AppendUnsigned(std::string& out, uint64_t value, int minDigits, int base) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, base);
-    std::transform(buffer, result.ptr, buffer, [](char c) { return c >= 'a' ? c - 'a' + 'A' : c; });
+    std::transform(buffer, result.ptr, buffer, [](char c) { return AsciiUpper(c); });
     AppendPadded(out, std::string_view(buffer, result.ptr - buffer), minDigits);
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/mutex/MutexSegment.h"
+#include "platform/mutex/detail/MutexSegment.h"
 
 // The handle follows the object across generations: after every wait it checks that the name still
 // leads to the segment it locked, and when the object was removed meanwhile it moves to the current
@@ -17,21 +17,21 @@
 struct TNamedMutex::TImpl {
     std::string objectName;
     std::mutex guard;  // guards the two members below, never held while waiting
-    std::shared_ptr<TMutexSegment> current;
-    std::vector<std::pair<std::thread::id, std::shared_ptr<TMutexSegment>>> held;
+    std::shared_ptr<detail::TMutexSegment> current;
+    std::vector<std::pair<std::thread::id, std::shared_ptr<detail::TMutexSegment>>> held;
 
     // Moves to the generation the name leads to now, unless another thread did so already.
-    bool Reattach(const std::shared_ptr<TMutexSegment>& stale) {
+    bool Reattach(const std::shared_ptr<detail::TMutexSegment>& stale) {
         std::lock_guard lock(guard);
         if (current != stale) return true;
         int errorCode = 0;
-        std::shared_ptr<TMutexSegment> fresh = TMutexSegment::Attach(objectName, errorCode);
+        std::shared_ptr<detail::TMutexSegment> fresh = detail::TMutexSegment::Attach(objectName, errorCode);
         if (!fresh) return false;
         current = std::move(fresh);
         return true;
     }
 
-    std::shared_ptr<TMutexSegment> Current() {
+    std::shared_ptr<detail::TMutexSegment> Current() {
         std::lock_guard lock(guard);
         return current;
     }
@@ -40,7 +40,7 @@ struct TNamedMutex::TImpl {
 std::unique_ptr<TNamedMutex> TNamedMutex::Create(std::string_view name, int& errorCode) {
     auto impl = std::make_unique<TImpl>();
     impl->objectName = NamedMutexObjectName(name);
-    impl->current = TMutexSegment::Attach(impl->objectName, errorCode);
+    impl->current = detail::TMutexSegment::Attach(impl->objectName, errorCode);
     if (!impl->current) return nullptr;
     return std::unique_ptr<TNamedMutex>(new TNamedMutex(std::move(impl)));
 }
@@ -57,7 +57,7 @@ TNamedMutex::~TNamedMutex() {
 TWaitResult TNamedMutex::Wait() {
     bool abandoned = false;
     for (;;) {
-        std::shared_ptr<TMutexSegment> segment = impl_->Current();
+        std::shared_ptr<detail::TMutexSegment> segment = impl_->Current();
         int rc = segment->Lock();
         if (rc == EOWNERDEAD) {
             // Without this the mutex becomes unusable for good once it is released.
@@ -84,7 +84,7 @@ TWaitResult TNamedMutex::Wait() {
 }
 
 bool TNamedMutex::Release() {
-    std::shared_ptr<TMutexSegment> segment;
+    std::shared_ptr<detail::TMutexSegment> segment;
     {
         std::lock_guard lock(impl_->guard);
         auto& held = impl_->held;

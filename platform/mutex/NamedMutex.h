@@ -44,12 +44,6 @@ private:
 inline std::unique_ptr<TNamedMutex> CreateMutexA(std::string_view name, int& errorCode) {
     return TNamedMutex::Create(name, errorCode);
 }
-inline TWaitResult WaitForSingleObject(TNamedMutex& mutex) {
-    return mutex.Wait();
-}
-inline bool ReleaseMutex(TNamedMutex& mutex) {
-    return mutex.Release();
-}
 
 // The shared memory object name used for a mutex name: encoded so that it holds no "/" beyond the
 // leading one and stays within the system's name length.

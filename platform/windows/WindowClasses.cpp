@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/text/AsciiCase.h"
 #include "platform/windows/Windows.h"
 #include "platform/windows/detail/Button.h"
 #include "platform/windows/detail/ThreadWindows.h"
@@ -12,11 +13,7 @@ namespace {
 
 // Class names compare without regard to case, as the system does.
 struct CaseInsensitiveLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    }
+    bool operator()(const std::string& a, const std::string& b) const { return AsciiLessNoCase(a, b); }
 };
 
 struct ClassRegistry {

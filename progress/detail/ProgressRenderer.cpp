@@ -9,6 +9,7 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/format/Format.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/windows/Windows.h"
 #include "progress/ProgressViewer.h"
 #include "progress/detail/ProgressLineTable.h"
@@ -191,8 +192,7 @@ std::string ProgressRenderer::ElapsedText(double startTime, double now) {
     const std::int64_t totalSeconds = std::llround(ElapsedDays(startTime, now) * MSecsPerDay) / 1000;
     const TFormatSettings& settings = DefaultFormatSettings();
     // Hours keep the locale's style (with or without a leading zero) and count on past a day.
-    std::string hoursToken = settings.LongTimeFormat;
-    for (char& c : hoursToken) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string hoursToken = AsciiLower(settings.LongTimeFormat);
     const bool twoDigitHours = hoursToken.find("hh") != std::string::npos;
     const std::string separator(1, settings.TimeSeparator);
     return Format(twoDigitHours ? "%.2d%s%.2d%s%.2d" : "%d%s%.2d%s%.2d",

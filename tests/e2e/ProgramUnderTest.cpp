@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "platform/text/Cp1251.h"
+#include "tests/support/process/ChildProcess.h"
 
 extern char** environ;
 
@@ -29,21 +29,10 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 // Starts `arguments` with stdout and stderr into `output` (when given) in `environment`; returns
 // the child's pid.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output,
-            char** environment = environ) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!output.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    }
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + arguments.front());
-    return pid;
+            const std::optional<std::vector<std::string>>& environment = std::nullopt) {
+    TChildStreams streams;
+    if (!output.empty()) streams.Open(1, output, O_WRONLY | O_CREAT | O_APPEND, 0644).Copy(1, 2);
+    return environment ? SpawnChild(arguments, streams, *environment) : SpawnChild(arguments, streams);
 }
 
 }  // namespace
@@ -85,12 +74,9 @@ void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display
     }
     if (display) variables.push_back("DISPLAY=" + *display);
     variables.insert(variables.end(), FEnvironment.begin(), FEnvironment.end());
-    std::vector<char*> environment;
-    for (auto& variable : variables) environment.push_back(variable.data());
-    environment.push_back(nullptr);
     std::vector<std::string> commandLine = {(FFolder / "RaruduzUZ").string()};
     commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
-    FPid = Spawn(commandLine, (FFolder / "output.txt").string(), environment.data());
+    FPid = Spawn(commandLine, (FFolder / "output.txt").string(), variables);
 }
 
 int TProgramUnderTest::WaitExit(std::chrono::milliseconds timeout) {
@@ -126,8 +112,5 @@ pid_t StartCommand(const std::vector<std::string>& arguments) {
 }
 
 bool RunCommand(std::initializer_list<std::string> arguments, const std::string& output) {
-    const pid_t pid = Spawn(arguments, output);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WaitForChild(Spawn(arguments, output)) == 0;
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "logger/LogText.h"
+#include "logger/detail/LogText.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/Utf8.h"
 
@@ -40,7 +40,7 @@ bool InCodePage(std::string_view character) {
 void CheckToCp1251(std::string_view text) {
     const std::string bytes = Utf8ToCp1251(text);
     std::string fast;
-    AppendCp1251(fast, text);
+    detail::AppendCp1251(fast, text);
     FUZZ_CHECK(fast == bytes);
 
     std::size_t index = 0;

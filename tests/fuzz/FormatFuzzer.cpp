@@ -18,6 +18,7 @@
 #include "FuzzCheck.h"
 #include "platform/format/Format.h"
 #include "platform/sysutils/Exception.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void AddDirective(FuzzedDataProvider& data, std::string& pattern, Arguments& arg
         pattern += std::to_string(width);
     }
     if (hasPrecision) pattern += '.' + std::to_string(precision);
-    pattern += data.ConsumeBool() ? static_cast<char>(type - 'a' + 'A') : type;
+    pattern += data.ConsumeBool() ? AsciiUpper(type) : type;
 
     std::string text;
     if (type == 's') {

@@ -20,7 +20,7 @@
 
 #include "FuzzCheck.h"
 #include "LogFuzzSupport.h"
-#include "logger/LogRotation.h"
+#include "logger/detail/LogRotation.h"
 #include "platform/datetime/DateTime.h"
 
 namespace {
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto mayCut = [&] { return MayHoldOldLine(whole, settings); };
 
     const auto log = logfuzz::ReadBytes(fileName);
-    const auto rotated = logfuzz::ReadBytes(NumberedLogFileName(fileName, 0));
+    const auto rotated = logfuzz::ReadBytes(detail::NumberedLogFileName(fileName, 0));
     FUZZ_CHECK(log.has_value() != rotated.has_value());
     if (rotated) {
         FUZZ_CHECK(!settings.trimInPlace && mayCut());

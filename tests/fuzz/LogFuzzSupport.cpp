@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "FuzzCheck.h"
-#include "logger/LogText.h"
+#include "logger/detail/LogText.h"
 #include "platform/sysutils/System.h"
 
 namespace logfuzz {
@@ -63,7 +63,7 @@ std::string LogLine(TQLXLogger& logger, const std::string& message) {
     const std::vector<std::string> feed = logger.FeedLines();
     FUZZ_CHECK(feed.size() == 1);
     std::string bytes;
-    AppendCp1251(bytes, feed[0]);
+    detail::AppendCp1251(bytes, feed[0]);
     return bytes + "\r\n";
 }
 

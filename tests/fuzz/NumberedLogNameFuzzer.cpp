@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "logger/LogRotation.h"
+#include "logger/detail/LogRotation.h"
 #include "logger/detail/NumberedLogName.h"
 
 namespace {
@@ -45,7 +45,7 @@ void CheckEntry(std::string_view entry, std::string_view baseName) {
 
 // Invariant 2.
 void CheckWrittenName(const std::string& folder, const std::string& baseName, std::int64_t number) {
-    const std::string name = NumberedLogFileName(folder + baseName, number);
+    const std::string name = detail::NumberedLogFileName(folder + baseName, number);
     FUZZ_CHECK(name.starts_with(folder + baseName));
     const std::string entry = name.substr(folder.size());
     FUZZ_CHECK(entry.size() >= baseName.size() + 3);

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "platform/text/AsciiCase.h"
 #include "progress/ProgressViewer.h"
 #include "progress/detail/StringParam.h"
 
@@ -48,8 +49,7 @@ std::optional<std::int64_t> ExpectedInteger(std::string_view text) {
 }
 
 std::optional<bool> ExpectedBoolean(std::string_view text) {
-    std::string word(TrimmedEnds(text));
-    for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string word = AsciiLower(TrimmedEnds(text));
     if (word == "true") return true;
     if (word == "false") return false;
     if (const auto number = ExpectedInteger(text)) return *number != 0;

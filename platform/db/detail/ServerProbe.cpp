@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "platform/db/IBError.h"
+#include "platform/files/UniqueFd.h"
 
 namespace detail {
 
@@ -20,21 +21,6 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr const char* DefaultPort = "3050";
-
-// Owns one socket.
-class TSocket {
-public:
-    explicit TSocket(int fd) : fd_(fd) {}
-    ~TSocket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TSocket(const TSocket&) = delete;
-    TSocket& operator=(const TSocket&) = delete;
-    int Get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Owns the list getaddrinfo returns.
 class TAddressList {
@@ -69,7 +55,7 @@ TAnswer ConnectOutcome(int socket) {
 // One non-blocking connect to `address`, waiting until `deadline`. Refused
 // stands for every quick failure (refused, unreachable, no such protocol).
 TAnswer TryConnect(const addrinfo& address, TClock::time_point deadline) {
-    TSocket socket(
+    TUniqueFd socket(
         ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
     if (socket.Get() < 0) return TAnswer::Refused;
     if (::connect(socket.Get(), address.ai_addr, address.ai_addrlen) == 0) return TAnswer::Connected;

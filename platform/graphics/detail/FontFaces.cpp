@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/text/AsciiCase.h"
+
 namespace detail {
 
 namespace {
@@ -31,13 +33,6 @@ constexpr std::array<TFaceFamily, 14> kKnownFaces = {{
     {"lucida console", "Monospace"},
 }};
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return lower;
-}
-
 }  // namespace
 
 std::string FamilyListFor(std::string_view faceName) {
@@ -46,7 +41,7 @@ std::string FamilyListFor(std::string_view faceName) {
     std::replace(face.begin(), face.end(), ',', ' ');
     if (face.find_first_not_of(' ') == std::string::npos) return "Sans";
     std::string_view generic = "Sans";
-    const std::string lower = LowerAscii(face);
+    const std::string lower = AsciiLower(face);
     for (const TFaceFamily& known : kKnownFaces) {
         if (lower == known.Face) generic = known.Generic;
     }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -13,7 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-extern char** environ;
+#include "platform/files/UniqueFd.h"
+#include "tests/support/process/ChildProcess.h"
 
 namespace {
 
@@ -38,28 +38,20 @@ struct TXcbDisconnect {
 TPrivateDisplay::TPrivateDisplay(int width, int height) {
     int ends[2];
     if (::pipe(ends) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    TUniqueFd readEnd(ends[0]);
+    TUniqueFd writeEnd(ends[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const std::string fd = std::to_string(ends[1]);
     // -noreset: the root's properties stay when the last client leaves.
-    std::vector<std::string> args{"Xvfb", "-displayfd", fd,    "-screen", "0",
-                                  screen, "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int error = posix_spawnp(&FPid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    if (error != 0) {
-        ::close(ends[0]);
-        throw std::runtime_error(std::string("cannot start Xvfb: ") + std::strerror(error));
-    }
-    const std::string number = ReadDisplayNumber(ends[0]);
-    ::close(ends[0]);
+    const std::vector<std::string> args{"Xvfb",      "-displayfd", std::to_string(ends[1]),
+                                        "-screen",   "0",          screen,
+                                        "-nolisten", "tcp",        "-noreset"};
+    TChildStreams streams;
+    streams.Close(ends[0])
+        .Open(STDOUT_FILENO, "/dev/null", O_WRONLY)
+        .Open(STDERR_FILENO, "/dev/null", O_WRONLY);
+    FPid = SpawnChild(args, streams);
+    writeEnd.Reset();  // the server holds the only write end now, so EOF means it gave up
+    const std::string number = ReadDisplayNumber(readEnd.Get());
     if (number.empty()) {
         Stop();
         throw std::runtime_error("Xvfb did not start");

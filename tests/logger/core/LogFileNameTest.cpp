@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "logger/QLXLogger.h"
+#include "logger/detail/LogMutex.h"
 #include "platform/mutex/NamedMutex.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/LogText.h"
+#include "logger/detail/LogText.h"
 #include "platform/text/Cp1251.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST(AppendCp1251, GivesTheBytesOfTheGeneralConversion) {
     };
     for (const std::string& text : texts) {
         std::string out = "prefix";
-        AppendCp1251(out, text);
+        detail::AppendCp1251(out, text);
         EXPECT_EQ(out, "prefix" + Utf8ToCp1251(text)) << text;
     }
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LimitsTestSupport.h"
-#include "logger/LogRotation.h"
+#include "logger/detail/LogRotation.h"
 #include "platform/datetime/DateTime.h"
 
 namespace {
@@ -173,7 +173,7 @@ TEST_F(LogLimitsSoakTest, TwoProcessesRotatingLoseOnlyTheDeletedOldestFiles) {
     const std::string logName = InFolder("soak-rotate.log");
     const auto written = RunTwoWriters(logName, false);
     std::vector<std::string> files;
-    for (const TNumberedLogFile& numbered : FindNumberedLogFiles(logName))
+    for (const detail::TNumberedLogFile& numbered : detail::FindNumberedLogFiles(logName))
         files.insert(files.begin(), numbered.Name);
     files.push_back(logName);
     EXPECT_EQ(files.size(), static_cast<std::size_t>(kMaxFiles + 2));

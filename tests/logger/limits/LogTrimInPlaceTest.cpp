@@ -4,7 +4,7 @@
 #include <string>
 
 #include "LimitsTestSupport.h"
-#include "logger/LogTrimHead.h"
+#include "logger/detail/LogTrimHead.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
 
@@ -62,14 +62,14 @@ TEST_F(LogTrimInPlaceTest, KeepsTheNewestBytesFromTheNearestLineStart) {
         const std::string full = before + after.substr(after.size() - line);
         ASSERT_TRUE(c.keepFrom == std::string::npos || full.size() == kFinalSize);
         EXPECT_EQ(after, c.keepFrom == std::string::npos ? full : full.substr(c.keepFrom));
-        EXPECT_FALSE(FileExists(TrimTempFileName(logName_)));
+        EXPECT_FALSE(FileExists(detail::TrimTempFileName(logName_)));
     }
 }
 
 TEST_F(LogTrimInPlaceTest, LeftoverTemporaryFileIsReplacedAndRemoved) {
     const std::size_t line = LineLen();
     const std::size_t p0 = kFinalSize - kMaxSize;
-    const std::string temp = TrimTempFileName(logName_);
+    const std::string temp = detail::TrimTempFileName(logName_);
     WriteBytes(temp, std::string(5000, 'T'));
     const std::string before = CraftAndLog(Filler(p0, 'a') + Filler(kFinalSize - p0 - line, 'b'));
     const std::string after = ReadBytes(logName_);
@@ -82,7 +82,7 @@ TEST_F(LogTrimInPlaceTest, LeftoverTemporaryFileIsReplacedAndRemoved) {
 TEST_F(LogTrimInPlaceTest, LinkPlantedAtTheTemporaryNameIsNeitherFollowedNorKept) {
     const std::size_t line = LineLen();
     const std::size_t p0 = kFinalSize - kMaxSize;
-    const std::string temp = TrimTempFileName(logName_);
+    const std::string temp = detail::TrimTempFileName(logName_);
     const std::string victim = InFolder("victim.txt");
     for (const bool targetExists : {true, false}) {
         SCOPED_TRACE(targetExists ? "link to an existing file" : "dangling link");
@@ -100,7 +100,7 @@ TEST_F(LogTrimInPlaceTest, LinkPlantedAtTheTemporaryNameIsNeitherFollowedNorKept
 
 TEST_F(LogTrimInPlaceTest, TemporaryFileThatCannotBeCreatedIsReportedAndTheNextWriteGoesOn) {
     const std::size_t line = LineLen();
-    const std::string temp = TrimTempFileName(logName_);
+    const std::string temp = detail::TrimTempFileName(logName_);
     ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);  // a folder in the way of the temporary file
     const std::string before = CraftAndLog(Filler(kFinalSize - line, 'a'));
     EXPECT_EQ(ReadBytes(logName_).size(), kFinalSize);  // the log is whole
@@ -120,7 +120,7 @@ TEST_F(LogTrimInPlaceTest, RefillThatFailsKeepsTheRetainedContentAndNamesIt) {
     TFileStream readOnlyLog(logName_, fmOpenRead | fmShareDenyNone);  // refuses the refill
     std::string message;
     {
-        TLogTrimCopy copy(logName_);
+        detail::TLogTrimCopy copy(logName_);
         copy.TakeFrom(readOnlyLog, kFinalSize);
         try {
             copy.RefillInto(readOnlyLog);
@@ -128,11 +128,11 @@ TEST_F(LogTrimInPlaceTest, RefillThatFailsKeepsTheRetainedContentAndNamesIt) {
             message = failure.Message();
         }
     }
-    const std::size_t named = message.find(TrimTempFileName(logName_) + "_");
+    const std::size_t named = message.find(detail::TrimTempFileName(logName_) + "_");
     ASSERT_NE(named, std::string::npos) << message;
     const std::string kept = message.substr(named, message.find('"', named) - named);
     EXPECT_EQ(ReadBytes(kept), "retained tail\r\n");
-    EXPECT_FALSE(FileExists(TrimTempFileName(logName_)));
+    EXPECT_FALSE(FileExists(detail::TrimTempFileName(logName_)));
 }
 
 }  // namespace

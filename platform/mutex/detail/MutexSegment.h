@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/UniqueFd.h"
+
+namespace detail {
+
 // One generation of a named mutex's shared memory object: the mapped segment with its process-shared
 // mutex. The system may remove the object's name while processes still map it (a user's shared memory
 // goes at logout); a later opener then creates a new generation under the same name.
@@ -29,7 +33,9 @@ public:
     bool IsCurrent() const;
 
 private:
-    TMutexSegment(int fd, void* mapping);
-    int fd_;  // kept open to ask the object's link count cheaply
+    TMutexSegment(TUniqueFd fd, void* mapping);
+    TUniqueFd fd_;  // kept open to ask the object's link count cheaply
     void* mapping_;
 };
+
+}  // namespace detail

@@ -6,6 +6,8 @@
 
 #include "platform/datetime/DateTime.h"
 
+namespace detail {
+
 // Reads the time stamps at the starts of log lines, oldest first, and finds where the
 // head of a log ends: the start of the first examined line younger than the age limit.
 // Not thread-safe; one scan per trimming.
@@ -47,3 +49,5 @@ private:
     std::int64_t cut_ = 0;
     std::int64_t lastStampEnd_ = 0;
 };
+
+}  // namespace detail

@@ -1,4 +1,4 @@
-#include "logger/LogTrimHead.h"
+#include "logger/detail/LogTrimHead.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +9,8 @@
 #include "platform/format/Format.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"
+
+namespace detail {
 
 namespace {
 
@@ -90,3 +92,5 @@ std::int64_t FindLineStartBefore(TFileStream& log, std::int64_t start) {
     }
     return start;
 }
+
+}  // namespace detail

@@ -1,7 +1,9 @@
-#include "logger/LogText.h"
+#include "logger/detail/LogText.h"
 
 #include "platform/text/Cp1251.h"
 #include "platform/text/Utf8.h"
+
+namespace detail {
 
 namespace {
 
@@ -53,3 +55,5 @@ void AppendCp1251(std::string& out, std::string_view text) {
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
+
+}  // namespace detail

@@ -1,8 +1,10 @@
-#include "logger/LogAgeTrimScan.h"
+#include "logger/detail/LogAgeTrimScan.h"
 
 #include <cmath>
 
 #include "logger/QLXLogger.h"
+
+namespace detail {
 
 namespace {
 
@@ -71,3 +73,5 @@ void TLogAgeScan::Examine(std::string_view field, std::int64_t lineStart, std::i
     cut_ = lineStart;
     state_ = TState::CutFound;
 }
+
+}  // namespace detail

@@ -1,4 +1,4 @@
-#include "logger/LogRotation.h"
+#include "logger/detail/LogRotation.h"
 
 #include <algorithm>
 
@@ -7,6 +7,8 @@
 #include "platform/format/Format.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/SystemError.h"
+
+namespace detail {
 
 namespace {
 
@@ -62,3 +64,5 @@ void RotateLogFiles(const std::string& logFileName, int maxFiles) {
     for (const std::string& failure : failures) message += " " + failure;
     throw Exception(message);
 }
+
+}  // namespace detail

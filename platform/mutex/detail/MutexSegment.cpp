@@ -1,4 +1,4 @@
-#include "platform/mutex/MutexSegment.h"
+#include "platform/mutex/detail/MutexSegment.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -14,6 +14,10 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/files/UniqueFd.h"
+
+namespace detail {
+
 namespace {
 
 constexpr std::uint32_t kReady = 0x4D555458;  // set once the mutex below is initialised
@@ -22,14 +26,6 @@ constexpr std::uint32_t kReady = 0x4D555458;  // set once the mutex below is ini
 struct TSharedMutex {
     std::atomic<std::uint32_t> state;
     pthread_mutex_t mutex;
-};
-
-// Closes a descriptor on every way out.
-struct TFd {
-    int fd;
-    ~TFd() {
-        if (fd >= 0) close(fd);
-    }
 };
 
 int InitialiseMutex(pthread_mutex_t* mutex) {
@@ -46,23 +42,22 @@ int InitialiseMutex(pthread_mutex_t* mutex) {
 
 // Opens the object, creating it open to every user whatever the umask. Fails with ENOENT when the name
 // vanished between the two attempts; the caller tries again.
-int OpenObject(const std::string& name, int& errorCode) {
-    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        if (fchmod(fd, 0666) != 0) {
+TUniqueFd OpenObject(const std::string& name, int& errorCode) {
+    TUniqueFd fd(shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.Valid()) {
+        if (fchmod(fd.Get(), 0666) != 0) {
             errorCode = errno;
-            close(fd);
+            fd.Reset();
             shm_unlink(name.c_str());
-            return -1;
         }
         return fd;
     }
     if (errno != EEXIST) {
         errorCode = errno;
-        return -1;
+        return fd;
     }
-    fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
-    if (fd < 0) errorCode = errno;
+    fd.Reset(shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0));
+    if (!fd.Valid()) errorCode = errno;
     return fd;
 }
 
@@ -125,23 +120,22 @@ pthread_mutex_t* MutexOf(void* mapping) {
 std::shared_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectName, int& errorCode) {
     TSegmentRegistry& registry = TSegmentRegistry::Instance();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        TFd fd{OpenObject(objectName, errorCode)};
-        if (fd.fd < 0) {
+        TUniqueFd fd = OpenObject(objectName, errorCode);
+        if (!fd.Valid()) {
             if (errorCode == ENOENT) continue;  // removed between create and open: create it again
             return nullptr;
         }
         struct stat info {};
-        if (fstat(fd.fd, &info) != 0) {
+        if (fstat(fd.Get(), &info) != 0) {
             errorCode = errno;
             return nullptr;
         }
         const TSegmentRegistry::TKey key{info.st_dev, info.st_ino};
         std::lock_guard lock(registry.lock);
         if (auto known = registry.segments[key].lock()) return known;
-        void* mapping = MapAndInitialise(fd.fd, info, errorCode);
+        void* mapping = MapAndInitialise(fd.Get(), info, errorCode);
         if (mapping == nullptr) return nullptr;
-        std::shared_ptr<TMutexSegment> segment(new TMutexSegment(fd.fd, mapping));
-        fd.fd = -1;
+        std::shared_ptr<TMutexSegment> segment(new TMutexSegment(std::move(fd), mapping));
         registry.segments[key] = segment;
         std::erase_if(registry.segments, [](const auto& entry) { return entry.second.expired(); });
         return segment;
@@ -149,11 +143,10 @@ std::shared_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectNa
     return nullptr;
 }
 
-TMutexSegment::TMutexSegment(int fd, void* mapping) : fd_(fd), mapping_(mapping) {}
+TMutexSegment::TMutexSegment(TUniqueFd fd, void* mapping) : fd_(std::move(fd)), mapping_(mapping) {}
 
 TMutexSegment::~TMutexSegment() {
     munmap(mapping_, sizeof(TSharedMutex));
-    close(fd_);
 }
 
 int TMutexSegment::Lock() {
@@ -170,5 +163,7 @@ void TMutexSegment::Unlock() {
 
 bool TMutexSegment::IsCurrent() const {
     struct stat info {};
-    return fstat(fd_, &info) == 0 && info.st_nlink > 0;
+    return fstat(fd_.Get(), &info) == 0 && info.st_nlink > 0;
 }
+
+}  // namespace detail

@@ -1,3 +1,5 @@
+#include "logger/detail/LogMutex.h"
+
 #include "logger/QLXLogger.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/SystemError.h"

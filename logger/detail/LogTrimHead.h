@@ -6,6 +6,8 @@
 
 class TFileStream;
 
+namespace detail {
+
 // Name of the file through which a trim of the log copies, next to the log; it holds the ids of
 // the calling process and thread, so trims in different threads never share it.
 std::string TrimTempFileName(const std::string& logFileName);
@@ -42,3 +44,5 @@ void TrimLogHead(TFileStream& log, const std::string& logFileName, std::int64_t 
 // Offset just after the nearest CR or LF in front of `start`, searched backwards in blocks of
 // 255 bytes that lie wholly inside the file; `start` itself when there is none.
 std::int64_t FindLineStartBefore(TFileStream& log, std::int64_t start);
+
+}  // namespace detail

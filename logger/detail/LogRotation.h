@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace detail {
+
 // One older content of a log: the log's full name followed by a decimal number.
 struct TNumberedLogFile {
     std::string Name;  // full name
@@ -21,3 +23,5 @@ std::string NumberedLogFileName(const std::string& logFileName, std::int64_t num
 // maxFiles > 0 the highest numbers beyond maxFiles are deleted first. No existing file is ever
 // overwritten. Every step is tried; then an Exception names the steps that failed, if any.
 void RotateLogFiles(const std::string& logFileName, int maxFiles);
+
+}  // namespace detail
