@@ -91,7 +91,8 @@ public:
     void LogFmt(std::string_view Pattern, std::span<const TVarRec> Args, TLogKind Kind);
     // Switches the named mutex; off closes it at once, on opens it at the next SetFileName.
     void SetUseMutex(bool Value);
-    // A copy of the recent lines of the feed, oldest first.
+    // A copy of the recent lines of the feed, oldest first. The feed serves a window that shows
+    // the log as it grows; the program itself shows none.
     std::vector<std::string> FeedLines() const;
 
 private:
