@@ -28,7 +28,7 @@ start_demo() {
   fi
   env -u FB_SERVER_PASSWORD "$here/firebird-server.sh" start "$root" "${args[@]}" \
     --alias "$alias_name=$("$here/firebird-server.sh" dbdir "$root")/$demo_file"
-  # shellcheck disable=SC1091
+  # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
   source "$root/env.sh"
   # Large enough that the run takes a few seconds, so the progress window and
   # its cancel button can be seen and tried.

@@ -50,6 +50,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The number of rows in TIDELOG of the demo database.
+# shellcheck disable=SC2153  # FB_TEST_HOST and FB_TEST_PORT come from the demo server's env.sh
 tidelog_rows() {
   ISC_USER=SYSDBA ISC_PASSWORD=$FB_TEST_PASSWORD isql-fb -q \
     "$FB_TEST_HOST/$FB_TEST_PORT:$database" <<<"SELECT COUNT(*) FROM TIDELOG;" | awk 'NF { n = $1 } END { print n }'
@@ -82,7 +83,7 @@ press() { # press WINDOW KEY
 
 start_xvfb >/dev/null
 "$here/demo-db.sh" start >/dev/null
-# shellcheck disable=SC1091
+# shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
 source "$root/build/demo-firebird/env.sh"
 before=$(tidelog_rows)
 

@@ -114,7 +114,7 @@ server_pid() {
 env_value() {
   [[ -r $root/env.sh ]] || return 0
   (
-    # shellcheck disable=SC1091
+    # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
     source "$root/env.sh"
     printf '%s' "${!1:-}"
   )

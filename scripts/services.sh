@@ -35,7 +35,7 @@ start_test_services() {
   if [[ -x "$_services_root/scripts/test-firebird.sh" ]]; then
     export FB_TEST_ROOT="${FB_TEST_ROOT:-$_services_root/build/test-firebird}"
     "$_services_root/scripts/test-firebird.sh" start
-    # shellcheck disable=SC1091
+    # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
     source "$FB_TEST_ROOT/env.sh"
   fi
 }
