@@ -33,16 +33,27 @@ struct Arguments {
     }
 };
 
-void AddRandomArgument(FuzzedDataProvider& data, Arguments& args) {
-    switch (data.ConsumeIntegralInRange(0, 5)) {
+// An integer argument of the width `kind` picks: 0 int, 1 long long, anything else unsigned long long.
+void AddRandomInteger(FuzzedDataProvider& data, Arguments& args, int kind) {
+    switch (kind) {
         case 0:
             args.values.emplace_back(data.ConsumeIntegral<int>());
             break;
         case 1:
             args.values.emplace_back(data.ConsumeIntegral<long long>());
             break;
-        case 2:
+        default:
             args.values.emplace_back(data.ConsumeIntegral<unsigned long long>());
+            break;
+    }
+}
+
+void AddRandomArgument(FuzzedDataProvider& data, Arguments& args) {
+    switch (const int kind = data.ConsumeIntegralInRange(0, 5)) {
+        case 0:
+        case 1:
+        case 2:
+            AddRandomInteger(data, args, kind);
             break;
         case 3:
             args.values.emplace_back(std::bit_cast<double>(data.ConsumeIntegral<std::uint64_t>()));
@@ -149,17 +160,7 @@ void AddDirective(FuzzedDataProvider& data, std::string& pattern, Arguments& arg
         args.values.emplace_back(value);
         text = FixedText(value, hasPrecision ? std::min(precision, 18) : 2, settings.DecimalSeparator);
     } else {
-        switch (data.ConsumeIntegralInRange(0, 2)) {
-            case 0:
-                args.values.emplace_back(data.ConsumeIntegral<int>());
-                break;
-            case 1:
-                args.values.emplace_back(data.ConsumeIntegral<long long>());
-                break;
-            default:
-                args.values.emplace_back(data.ConsumeIntegral<unsigned long long>());
-                break;
-        }
+        AddRandomInteger(data, args, data.ConsumeIntegralInRange(0, 2));
         text = IntegerText(type, args.values.back(), precision);
     }
     expected += Justified(std::move(text), width, left);
