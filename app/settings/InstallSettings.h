@@ -16,8 +16,8 @@ inline constexpr const char* kInstallSettingsFileName = "RaruduzUZ.ini";
 inline constexpr const char* kDefaultPasswordKey = "DefaultDatabasePassword";
 
 // The default database password of an installation whose settings file lies in `folder` (ending
-// "/"): the file's value (an empty value stands for no password), or the built-in password
-// (BuiltInDatabasePassword.txt, "plumbfrog") when the file, or the key in it, is missing or the file
+// "/"): the file's value (an empty value stands for no password), or the built-in password (held
+// only in BuiltInDatabasePassword.txt) when the file, or the key in it, is missing or the file
 // cannot be read. Never logs the value.
 std::string DefaultDatabasePassword(const std::string& folder);
 
