@@ -44,7 +44,7 @@ end_child() {
 cleanup() {
   [[ -n $program_pid ]] && end_child "$program_pid"
   "$here/demo-db.sh" stop >/dev/null || true
-  [[ -n $_xvfb_pid ]] && end_child "$_xvfb_pid"
+  stop_xvfb
   return 0
 }
 trap cleanup EXIT

@@ -30,22 +30,25 @@ start_xvfb() {
   return 1
 }
 
+# Stops the display start_xvfb started, if any.
+stop_xvfb() {
+  [[ -n "$_xvfb_pid" ]] || return 0
+  kill "$_xvfb_pid" 2>/dev/null || true
+  wait "$_xvfb_pid" 2>/dev/null || true
+  _xvfb_pid=""
+}
+
 start_test_services() {
   start_xvfb
-  if [[ -x "$_services_root/scripts/test-firebird.sh" ]]; then
-    export FB_TEST_ROOT="${FB_TEST_ROOT:-$_services_root/build/test-firebird}"
-    "$_services_root/scripts/test-firebird.sh" start
-    # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
-    source "$FB_TEST_ROOT/env.sh"
-  fi
+  export FB_TEST_ROOT="${FB_TEST_ROOT:-$_services_root/build/test-firebird}"
+  "$_services_root/scripts/test-firebird.sh" start
+  # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
+  source "$FB_TEST_ROOT/env.sh"
 }
 
 stop_test_services() {
-  if [[ -n "${FB_TEST_ROOT:-}" && -x "$_services_root/scripts/test-firebird.sh" ]]; then
+  if [[ -n "${FB_TEST_ROOT:-}" ]]; then
     "$_services_root/scripts/test-firebird.sh" stop || true
   fi
-  if [[ -n "$_xvfb_pid" ]]; then
-    kill "$_xvfb_pid" 2>/dev/null || true
-    wait "$_xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
 }

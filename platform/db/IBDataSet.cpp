@@ -1,7 +1,5 @@
 #include "platform/db/IBDataSet.h"
 
-#include <cctype>
-
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSqlParams.h"
 #include "platform/db/IBTransaction.h"

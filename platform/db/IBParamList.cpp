@@ -1,7 +1,6 @@
 #include "platform/db/IBParamList.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/text/AnsiText.h"
 #include "platform/text/AsciiCase.h"

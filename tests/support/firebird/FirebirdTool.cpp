@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,22 +15,18 @@
 
 namespace {
 
-[[noreturn]] void ThrowSystemError(const std::string& program, const std::string& what, int code) {
-    throw Exception("Cannot run " + program + ": " + what + ": " + std::strerror(code));
-}
-
 // The input as an unnamed in-memory file, rewound, for the child's standard
 // input: no pipe to feed, so no deadlock and no broken pipe when isql stops early.
 TUniqueFd InputFile(const std::string& program, const std::string& script) {
     TUniqueFd fd(memfd_create("isql-script", MFD_CLOEXEC));
-    if (fd.Get() < 0) ThrowSystemError(program, "memfd_create", errno);
+    if (fd.Get() < 0) ThrowCannotRun(program, "memfd_create", errno);
     for (size_t done = 0; done < script.size();) {
         ssize_t n = ::write(fd.Get(), script.data() + done, script.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ThrowSystemError(program, "write", errno);
+        if (n < 0) ThrowCannotRun(program, "write", errno);
         done += static_cast<size_t>(n);
     }
-    if (::lseek(fd.Get(), 0, SEEK_SET) != 0) ThrowSystemError(program, "lseek", errno);
+    if (::lseek(fd.Get(), 0, SEEK_SET) != 0) ThrowCannotRun(program, "lseek", errno);
     return fd;
 }
 
@@ -52,7 +47,7 @@ TToolResult RunProgram(const std::string& program, const std::vector<std::string
                        const std::string& input, const std::vector<std::string>& variables) {
     TUniqueFd inputFile = InputFile(program, input);
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) ThrowSystemError(program, "pipe", errno);
+    if (::pipe2(ends, O_CLOEXEC) != 0) ThrowCannotRun(program, "pipe", errno);
     TUniqueFd readEnd(ends[0]);
     TUniqueFd writeEnd(ends[1]);
 

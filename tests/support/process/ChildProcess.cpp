@@ -12,10 +12,6 @@ extern char** environ;
 
 namespace {
 
-[[noreturn]] void ThrowSystemError(const std::string& program, const std::string& what, int code) {
-    throw Exception("Cannot run " + program + ": " + what + ": " + std::strerror(code));
-}
-
 // The text of a variable up to and with its "=".
 std::string_view NamePart(std::string_view variable) {
     return variable.substr(0, variable.find('=') + 1);
@@ -81,12 +77,16 @@ pid_t SpawnChild(const std::vector<std::string>& arguments, const TChildStreams&
     std::vector<char*> envp = Pointers(variables);
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, argv[0], streams.Get(), nullptr, argv.data(), envp.data());
-    if (error != 0) ThrowSystemError(arguments.front(), "posix_spawnp", error);
+    if (error != 0) ThrowCannotRun(arguments.front(), "posix_spawnp", error);
     return pid;
 }
 
 pid_t SpawnChild(const std::vector<std::string>& arguments, const TChildStreams& streams) {
     return SpawnChild(arguments, streams, InheritedEnvironment());
+}
+
+void ThrowCannotRun(const std::string& program, const std::string& what, int code) {
+    throw Exception("Cannot run " + program + ": " + what + ": " + std::strerror(code));
 }
 
 int WaitForChild(pid_t pid) {

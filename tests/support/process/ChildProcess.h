@@ -40,6 +40,10 @@ pid_t SpawnChild(const std::vector<std::string>& arguments, const TChildStreams&
 // The same, in the caller's environment.
 pid_t SpawnChild(const std::vector<std::string>& arguments, const TChildStreams& streams);
 
+// Throws Exception "Cannot run <program>: <what>: <reason of code>", for a step of starting a child
+// that failed with errno value `code`.
+[[noreturn]] void ThrowCannotRun(const std::string& program, const std::string& what, int code);
+
 // Waits until the child ends, through interruptions: its exit code, or 128 + the number of the
 // signal that ended it. Throws Exception when there is no such child.
 int WaitForChild(pid_t pid);
