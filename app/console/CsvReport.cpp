@@ -1,59 +1,68 @@
 #include "app/console/CsvReport.h"
 
-#include <cerrno>
-#include <cstring>
-#include <vector>
-
+#include "app/console/CsvFormat.h"
 #include "app/run/RestoredRowsTable.h"
-#include "platform/sysutils/Exception.h"
 
 namespace {
 
-// A field in quotes when it holds a separator, a quote or a line break; quotes doubled.
-std::string CsvField(const std::string& value) {
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-    std::string quoted = "\"";
-    for (char c : value) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+// The table's columns, with the row's outcome where the table tells only of a refusal.
+std::vector<std::string> ReportHeader(bool withStation) {
+    std::vector<std::string> header = RestoredRowsHeader();
+    header.back() = "Итог";
+    if (withStation) header.insert(header.begin(), "Станция");
+    for (std::string& cell : header) cell = CsvTextCell(cell);
+    return header;
 }
 
-std::string CsvLine(const std::vector<std::string>& fields) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ',';
-        line += CsvField(fields[i]);
-    }
-    return line + "\r\n";
+std::vector<std::string> ReportCells(const TTideLogRow& row, bool committed) {
+    return {CsvNumberCell(row.Controller),
+            CsvNumberCell(row.RecordNumber),
+            CsvDateTimeCell(row.Time),
+            CsvTextCell(NamedNumber(row.OpShortName, row.OpNumber)),
+            CsvTextCell(NamedNumber(row.CarText, row.CarNumber)),
+            CsvLitresCell(row.Litres),
+            CsvTextCell(ReportedRowResult(row, committed))};
 }
 
 }  // namespace
 
+std::string ReportedRowResult(const TTideLogRow& row, bool committed) {
+    if (row.Refused) return "отказ сервера";
+    return committed ? "сохранена" : "не сохранена";
+}
+
 TCsvReport::TCsvReport(const std::string& fileName, bool withStation)
-    : FFileName(fileName), FWithStation(withStation), FFile(std::fopen(fileName.c_str(), "wb")) {
-    if (!FFile) throw Exception("Не удалось создать отчёт " + fileName + ": " + std::strerror(errno));
-    std::vector<std::string> header = RestoredRowsHeader();
-    if (FWithStation) header.insert(header.begin(), "Станция");
-    WriteLine(CsvLine(header));
+    : FWithStation(withStation), FFile(fileName) {
+    FFile.Write(kCsvByteOrderMark);
+    FFile.Write(CsvLine(ReportHeader(withStation)));
 }
 
-void TCsvReport::Add(const std::string& station, const TTideLogRow& row) {
-    std::vector<std::string> cells = RestoredRowCells(row);
-    if (FWithStation) cells.insert(cells.begin(), station);
+void TCsvReport::AddStation(std::size_t position, TReportedStation station) {
     const std::lock_guard lock(FLock);
-    WriteLine(CsvLine(cells));
+    FAnyWorked = FAnyWorked || station.Worked;
+    FWaiting.emplace(position, std::move(station));
+    // Only the stations next in the list's order are written; the others wait for them.
+    for (auto next = FWaiting.find(FNextPosition); next != FWaiting.end();
+         next = FWaiting.find(FNextPosition)) {
+        WriteStation(next->second);
+        FWaiting.erase(next);
+        ++FNextPosition;
+    }
 }
 
-void TCsvReport::Close() {
+bool TCsvReport::Finish() {
     const std::lock_guard lock(FLock);
-    if (!FFile) return;
-    const bool failed = std::ferror(FFile.get()) != 0;
-    const bool closeFailed = std::fclose(FFile.release()) != 0;
-    if (failed || closeFailed) throw Exception("Не удалось записать отчёт " + FFileName);
+    if (!FAnyWorked) return false;
+    for (const auto& [position, station] : FWaiting) WriteStation(station);
+    FWaiting.clear();
+    FFile.Replace();
+    return true;
 }
 
-void TCsvReport::WriteLine(const std::string& line) {
-    if (FFile) std::fwrite(line.data(), 1, line.size(), FFile.get());
+void TCsvReport::WriteStation(const TReportedStation& station) {
+    for (const TTideLogRow& row : station.Rows) {
+        std::vector<std::string> cells = ReportCells(row, station.Committed);
+        if (FWithStation) cells.insert(cells.begin(), CsvTextCell(station.Name));
+        FFile.Write(CsvLine(cells));
+    }
 }

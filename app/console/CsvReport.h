@@ -1,33 +1,52 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include <cstddef>
+#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "app/console/ReplacingFile.h"
 #include "app/station/TideLogRow.h"
 
-// The report of the rows found or restored: UTF-8 CSV with a header line, in the columns of the
-// table, with the station in front when stations are worked in one go. Thread-safe.
+// What one station's run did with the rows it found.
+struct TReportedStation {
+    std::string Name;               // the station column's text (with many stations)
+    std::vector<TTideLogRow> Rows;  // in the order the run tried them
+    bool Committed = false;         // the rows the server took were saved
+    bool Worked = false;            // the run ended without a failure
+};
+
+// The report of the rows found or restored, a CSV file for a spreadsheet (CsvFormat.h): a header
+// line, then one line a row in the columns of the console's table, with the station in front when
+// stations are worked in one go, and in the last column "Итог" what became of the row:
+// "сохранена", "не сохранена" or "отказ сервера". The stations stand in the list's order whatever
+// order they end in. The file is written beside its final name and takes its place only when
+// complete (TReplacingFile). Thread-safe.
 class TCsvReport {
 public:
-    // Creates (or empties) the file and writes the header. Throws Exception when the file cannot
-    // be written.
+    // Creates the new file and writes the header. Throws Exception when it cannot.
     TCsvReport(const std::string& fileName, bool withStation);
-    // Closes the file. Throws Exception when what was written did not reach the file.
-    void Close();
 
-    // Adds one row of `station` (ignored without the station column).
-    void Add(const std::string& station, const TTideLogRow& row);
+    // Takes the rows of the station at `position` of the list, once its run has ended.
+    void AddStation(std::size_t position, TReportedStation station);
+
+    // Writes the stations still waiting for one before them and puts the file in place, when at
+    // least one station was worked without a failure: true. Otherwise the file of that name stays
+    // as it was: false. Throws Exception when the file cannot be completed (and then leaves the
+    // previous file as it was too).
+    bool Finish();
 
 private:
-    struct TCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    void WriteLine(const std::string& line);
+    void WriteStation(const TReportedStation& station);
 
-    std::string FFileName;
     bool FWithStation;
     std::mutex FLock;
-    std::unique_ptr<std::FILE, TCloser> FFile;
+    TReplacingFile FFile;
+    std::map<std::size_t, TReportedStation> FWaiting;  // ended before a station ahead of them
+    std::size_t FNextPosition = 0;
+    bool FAnyWorked = false;
 };
+
+// The report's text for what became of `row` of a run that committed or not.
+std::string ReportedRowResult(const TTideLogRow& row, bool committed);

@@ -2,11 +2,13 @@
 
 #include "app/console/ConsoleBoxes.h"
 #include "app/console/ConsoleProgress.h"
+#include "app/console/CsvReport.h"
 #include "app/console/FoundRows.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
+#include "platform/format/Format.h"
 #include "progress/ProgressViewer.h"
 
 namespace {
@@ -39,7 +41,7 @@ int WorseExitStatus(int a, int b) {
 
 TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job) {
     TStationOutcome outcome;
-    TFoundRows rows(target.Name(), job.Report, job.Policy.Print && job.Policy.Table);
+    TFoundRows rows(job.Policy.Print && job.Policy.Table, job.Report != nullptr);
     TConsoleBoxes boxes(job.Policy, rows, *job.Line);
     TRunTally tally;
     try {
@@ -60,5 +62,15 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
     job.Line->Clear();
     outcome.EventsRead = tally.EventsRead;
     outcome.Missing = rows.Found();
+    if (job.Report)
+        job.Report->AddStation(job.Position, {target.Name(), rows.TakeReportRows(), outcome.Restored > 0,
+                                              outcome.ExitStatus != kExitFailure});
     return outcome;
+}
+
+std::string SavedRowsLine(const TStationOutcome& outcome) {
+    // A commit happens only when the server took at least one row.
+    if (outcome.Restored > 0) return Format("Сохранено записей: %d", {outcome.Restored});
+    if (outcome.ExitStatus == kExitDone && outcome.Missing == 0) return {};
+    return "Изменения не сохранены";
 }

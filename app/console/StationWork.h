@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,9 +36,16 @@ struct TStationJob {
     TQLXLogger* Log = nullptr;  // the log the run writes to
     TProgressLine* Line = nullptr;
     TCsvReport* Report = nullptr;  // null: no report
+    std::size_t Position = 0;      // the station's place in its list, which the report keeps
     std::string Source;            // in front of the progress line; empty for a single station
 };
 
-// One restoration run on `target` with its own components, connection and transaction. Never
-// throws: a failure ends as kExitFailure with its message.
+// One restoration run on `target` with its own components, connection and transaction; its rows
+// go to the report once its outcome is known. Never throws: a failure ends as kExitFailure with
+// its message.
 TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job);
+
+// The console's last line for what became of the rows of a station (or of many, summed up):
+// "Сохранено записей: %d" after a commit, "Изменения не сохранены" when nothing was committed
+// while rows were found or the run did not end as it should; empty when there was nothing to save.
+std::string SavedRowsLine(const TStationOutcome& outcome);

@@ -24,12 +24,13 @@ std::string OutcomeText(const TStationOutcome& outcome, TConsoleCommand command)
     }
 }
 
-TStationOutcome WorkTaggedStation(const TStationTarget& station, TStationJob job,
+TStationOutcome WorkTaggedStation(const TStationTarget& station, std::size_t position, TStationJob job,
                                   const std::string& logFileName) {
     TQLXLogger log(logFileName);
     log.FLineTag = station.Name();
     job.Log = &log;
     job.Source = station.Name();
+    job.Position = position;
     return WorkStation(station, job);
 }
 
@@ -57,7 +58,7 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t i = next++; i < stations.size(); i = next++)
-            outcomes[i] = WorkTaggedStation(stations[i], common, logFileName);
+            outcomes[i] = WorkTaggedStation(stations[i], i, common, logFileName);
     };
     {
         std::vector<std::jthread> workers;
@@ -65,10 +66,16 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
             std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), stations.size());
         for (std::size_t i = 0; i < count; ++i) workers.emplace_back(worker);
     }
-    const std::string summary = StationsSummary(stations, outcomes, common.Policy.Command);
+    // Under the table, one line for the rows of every station together.
+    TStationOutcome total;
+    for (const TStationOutcome& outcome : outcomes) {
+        total.Missing += outcome.Missing;
+        total.Restored += outcome.Restored;
+        total.ExitStatus = WorseExitStatus(total.ExitStatus, outcome.ExitStatus);
+    }
+    std::string summary = StationsSummary(stations, outcomes, common.Policy.Command);
+    if (const std::string saved = SavedRowsLine(total); !saved.empty()) summary += saved + "\n";
     std::fwrite(summary.data(), 1, summary.size(), stdout);
     std::fflush(stdout);
-    int worst = kExitDone;
-    for (const TStationOutcome& outcome : outcomes) worst = WorseExitStatus(worst, outcome.ExitStatus);
-    return worst;
+    return total.ExitStatus;
 }

@@ -10,32 +10,44 @@
 #include "app/console/ConsoleOptions.h"
 #include "app/console/ConsolePassword.h"
 #include "app/console/CsvReport.h"
+#include "app/console/HostAddresses.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
+#include "app/console/StationDuplicates.h"
 #include "app/console/StationsRun.h"
 #include "app/install/LogLocation.h"
 #include "logger/QLXLogger.h"
 
 namespace {
 
-// One station: its table and messages on standard output, its failure on standard error.
+// One station: its table and messages on standard output, its failure on standard error, and
+// last what became of its rows.
 int WorkOneStation(const TConsoleOptions& options, const TStationJob& job) {
     const TStationOutcome outcome = WorkStation({options.Host, options.Port, options.Database}, job);
     if (!outcome.Message.empty()) std::fprintf(stderr, "raruduz: %s\n", outcome.Message.c_str());
+    if (const std::string saved = SavedRowsLine(outcome); !saved.empty()) std::printf("%s\n", saved.c_str());
+    std::fflush(stdout);
     return outcome.ExitStatus;
+}
+
+// The list, refused before anything connects when a line is wrong or two name one database.
+std::vector<TStationTarget> StationList(const std::string& fileName) {
+    std::vector<TStationTarget> stations = ReadStationList(fileName);
+    RefuseRepeatedStations(stations, HostAddresses);
+    return stations;
 }
 
 int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& logFileName) {
     const TInstallEnvironment environment = CurrentInstallEnvironment();
     const bool manyStations = !options.Stations.empty();
     const std::vector<TStationTarget> stations =
-        manyStations ? ReadStationList(options.Stations) : std::vector<TStationTarget>{};
+        manyStations ? StationList(options.Stations) : std::vector<TStationTarget>{};
     std::unique_ptr<TCsvReport> report =
         options.Report.empty() ? nullptr : std::make_unique<TCsvReport>(options.Report, manyStations);
     TProgressLine line(TProgressLine::ModeOf(options.Quiet));
     TStationJob job;
     // A restoration saved without asking, as scripts make it, needs no table: the count and the
-    // report say what was saved, and the rows need not be kept meanwhile.
+    // report say what was saved.
     const bool table = options.Command == TConsoleCommand::Check || !options.Yes;
     job.Policy = {options.Command, options.Yes, isatty(STDIN_FILENO) != 0, !manyStations, table};
     job.Password = ConsoleDatabasePassword(options.AskPassword, environment);
@@ -46,7 +58,10 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
     job.Report = report.get();
     const int status =
         manyStations ? WorkStations(stations, options.Jobs, job, logFileName) : WorkOneStation(options, job);
-    if (report) report->Close();
+    // A run that failed as a whole leaves the report of the one before it.
+    if (report && !report->Finish())
+        std::fprintf(stderr, "raruduz: Отчёт %s не записан: ни одна станция не обработана до конца\n",
+                     options.Report.c_str());
     return status;
 }
 

@@ -16,13 +16,12 @@ std::size_t CharacterCount(const std::string& text) {
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// A person or car as the log names them: the name and, where the event gave one, its number.
+}  // namespace
+
 std::string NamedNumber(const std::string& name, int32_t number) {
     if (number <= 0) return name;
     return name.empty() ? Format("№%d", {number}) : Format("%s (№%d)", {name, number});
 }
-
-}  // namespace
 
 std::vector<std::string> RestoredRowsHeader() {
     return {"Контроллер", "Запись", "Время", "Оператор", "Авто", "Литры", "Отказ сервера"};

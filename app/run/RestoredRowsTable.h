@@ -14,6 +14,10 @@ std::vector<std::string> RestoredRowsHeader();
 // separator as the log writes them.
 std::vector<std::string> RestoredRowCells(const TTideLogRow& row);
 
+// An operator or a car as the log names them: the name and, where the event gave one, its number
+// ("Петров (№1001)", "№1001").
+std::string NamedNumber(const std::string& name, int32_t number);
+
 // The columns of RestoredRowsHeader that hold numbers.
 std::vector<bool> RestoredRowsNumberColumns();
 

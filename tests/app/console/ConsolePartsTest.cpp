@@ -1,41 +1,10 @@
-// The console's parts that need no server: the station list, the worst exit status, the report's
-// quoting and the preview's limit.
+// The console's parts that need no server: the worst exit status, the last line and the preview's
+// limit.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "app/console/CsvReport.h"
-#include "app/console/StationTarget.h"
 #include "app/console/StationWork.h"
 #include "app/run/RestoredRowsPreview.h"
-#include "platform/sysutils/Exception.h"
-
-TEST(StationListTest, LinesGiveHostPortAndDatabase) {
-    const auto stations = ParseStationList(
-        "# comment\n\n  azs1:C:\\TULVO\\DataBase\\TULVOBASE.FDB\r\nazs2/3051:/srv/db/azs2.fdb\n   # "
-        "indented\n");
-    ASSERT_EQ(stations.size(), 2u);
-    EXPECT_EQ(stations[0].Name(), "azs1/3050:C:\\TULVO\\DataBase\\TULVOBASE.FDB");
-    EXPECT_EQ(stations[1].Host, "azs2");
-    EXPECT_EQ(stations[1].Port, "3051");
-    EXPECT_EQ(stations[1].Database, "/srv/db/azs2.fdb");
-}
-
-TEST(StationListTest, MalformedLinesAreRefusedWithTheirNumber) {
-    for (const char* line :
-         {"no-colon", ":db.fdb", "host:", "host/:db.fdb", "/3050:db.fdb", "host/30x:db.fdb"}) {
-        SCOPED_TRACE(line);
-        try {
-            ParseStationList(std::string("ok:db.fdb\n") + line + "\n");
-            ADD_FAILURE() << "accepted";
-        } catch (const Exception& failure) {
-            EXPECT_NE(failure.Message().find("Строка 2"), std::string::npos) << failure.Message();
-        }
-    }
-}
 
 TEST(WorseExitStatusTest, OrderIsFailureInterruptedNotSavedDone) {
     const int order[] = {kExitFailure, kExitInterrupted, kExitNotSaved, kExitDone};
@@ -47,29 +16,25 @@ TEST(WorseExitStatusTest, OrderIsFailureInterruptedNotSavedDone) {
     }
 }
 
-TEST(CsvReportTest, FieldsWithSeparatorsOrQuotesAreQuoted) {
-    const auto file =
-        std::filesystem::temp_directory_path() / ("raruduz-csv-" + std::to_string(getpid()) + ".csv");
-    TTideLogRow row;
-    row.Controller = 3;
-    row.RecordNumber = 11;
-    row.OpShortName = "Петров, \"старший\"";
-    row.OpNumber = 1001;
-    row.Refused = true;
-    {
-        TCsvReport report(file.string(), true);
-        report.Add("h/3050:a,b.fdb", row);
-        report.Close();
+TEST(SavedRowsLineTest, SaysWhatBecameOfTheRowsOfAnyOutcome) {
+    struct TCase {
+        std::int32_t missing, restored;
+        int status;
+        const char* line;
+    };
+    for (const TCase& c : {TCase{8, 8, kExitDone, "Сохранено записей: 8"},
+                           TCase{8, 7, kExitDone, "Сохранено записей: 7"},  // one refused
+                           TCase{0, 0, kExitDone, ""},                      // nothing to save
+                           TCase{8, 0, kExitNotSaved, "Изменения не сохранены"},
+                           TCase{8, 0, kExitInterrupted, "Изменения не сохранены"},
+                           TCase{0, 0, kExitFailure, "Изменения не сохранены"}}) {
+        SCOPED_TRACE(c.line);
+        TStationOutcome outcome;
+        outcome.Missing = c.missing;
+        outcome.Restored = c.restored;
+        outcome.ExitStatus = c.status;
+        EXPECT_EQ(SavedRowsLine(outcome), c.line);
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::filesystem::remove(file);
-    const std::string lines = text.str();
-    const auto second = lines.find("\r\n") + 2;
-    EXPECT_EQ(lines.substr(second).rfind("\"h/3050:a,b.fdb\",3,11,", 0), 0u) << lines;
-    EXPECT_NE(lines.find(",\"Петров, \"\"старший\"\" (№1001)\","), std::string::npos) << lines;
-    EXPECT_EQ(lines.substr(lines.size() - 7), ",да\r\n");
 }
 
 TEST(RestoredRowsPreviewTest, KeepsTheFirstThousandRowsAndCountsTheRest) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,12 @@ int TConsoleProgram::Run(const std::vector<std::string>& arguments) {
         dup2(err[1], 2);
         close(out[0]);
         close(err[0]);
+        if (FFileSizeLimit > 0) {
+            // An ignored signal stays ignored across exec: the write fails with EFBIG instead.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{FFileSizeLimit, FFileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     const std::filesystem::path& Folder() const { return FFolder; }
     // Sets an environment variable for the next start.
     void SetEnvironment(const std::string& name, const std::string& value);
+    // Lets Run's program write files up to `bytes` only, as on a full disk: a write past it fails
+    // (SIGXFSZ ignored). 0: no limit.
+    void SetFileSizeLimit(std::uint64_t bytes) { FFileSizeLimit = bytes; }
 
     // Exit statuses below are 1000 + the signal for a death by a signal.
 
@@ -54,4 +58,5 @@ private:
     std::string FOut, FErr, FScreen;
     pid_t FPid = -1;
     int FMaster = -1;
+    std::uint64_t FFileSizeLimit = 0;
 };

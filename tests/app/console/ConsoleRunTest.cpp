@@ -3,66 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "tests/app/console/ConsoleCases.h"
 #include "tests/app/console/ConsoleProgram.h"
-#include "tests/app/run/StationCases.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr int kDone = 0, kFailure = 1, kNotSaved = 3, kInterrupted = 130;
-
-// A station database holding the numbering examples.
-class TNumberingStation : public TStationTestDatabase {
-public:
-    TNumberingStation() : TStationTestDatabase(TTestSchema::Station, "console") {
-        Execute(std::string(kStation) + NumberingCase());
-    }
-    std::string Name() const { return Host() + "/" + Port() + ":" + FilePath(); }
-};
-
-// Controller 1 with `count` events a minute apart and no records: every event is restored.
-std::string ManyMissingEvents(int count) {
-    return "SET TERM ^ ;\n"
-           "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < " +
-           std::to_string(count) +
-           ") DO BEGIN INSERT INTO AZSEVENTS (TU_ID, EV_MSGNUM, EV_TIME, EV_PARAM1, EV_OPNUM, EV_CARNUM) "
-           "VALUES (1, 518, DATEADD(:i MINUTE TO TIMESTAMP '2024-01-01 00:00:00'), 123, 1001, NULL); i = i + "
-           "1; "
-           "END END^\nSET TERM ; ^\n";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
-         start = end + separator.size())
-        parts.push_back(text.substr(start, end - start));
-    if (start < text.size()) parts.push_back(text.substr(start));
-    return parts;
-}
-
-// The controller and record number of each row of a CSV report, after `skip` leading columns.
-TTextRows ReportedRecords(const std::filesystem::path& report, std::size_t skip = 0) {
-    TTextRows records;
-    const auto lines = Split(ReadFile(report), "\r\n");
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const auto fields = Split(lines[i], ",");
-        records.push_back({fields.at(skip), fields.at(skip + 1)});
-    }
-    return records;
-}
 
 // The controller and record number of the restored rows in the database.
 TTextRows RestoredRecords(const TStationTestDatabase& db) {
@@ -91,17 +41,23 @@ TEST_F(ConsoleRunTest, CheckListsTheRowsARestoreSavesAndASecondRestoreFindsNone)
     ASSERT_EQ(P.Run(At(Db, {"check", "--report", checked.string()})), kNotSaved) << P.Err();
     EXPECT_TRUE(Db.Query(kRestoredRows).empty()) << "check saved rows";
     EXPECT_NE(P.Out().find("Найдено записей: 8"), std::string::npos) << P.Out();
-    EXPECT_EQ(ReadFile(checked).rfind("Контроллер,Запись,Время,Оператор,Авто,Литры,Отказ сервера\r\n", 0),
+    EXPECT_EQ(LastLine(P.Out()), "Изменения не сохранены") << P.Out();
+    EXPECT_EQ(ReadFile(checked).rfind("\xEF\xBB\xBFКонтроллер;Запись;Время;Оператор;Авто;Литры;Итог\r\n", 0),
               0u);
 
     const auto restored = P.Folder() / "restore.csv";
     ASSERT_EQ(P.Run(At(Db, {"restore", "--yes", "--report", restored.string()})), kDone) << P.Err();
+    EXPECT_EQ(LastLine(P.Out()), "Сохранено записей: 8") << P.Out();
     EXPECT_EQ(RestoredRecords(Db), ReportedRecords(checked));
+    for (const auto& [report, result] :
+         {std::pair{checked, "не сохранена"}, std::pair{restored, "сохранена"}}) {
+        for (const auto& cells : ReportedCells(report)) EXPECT_EQ(cells.back(), result) << ReadFile(report);
+    }
     EXPECT_EQ(ReportedRecords(restored), ReportedRecords(checked));
     EXPECT_EQ(Db.Query(kRestoredRows), kNumbered);
 
     ASSERT_EQ(P.Run(At(Db, {"restore", "--yes"})), kDone) << P.Err();
-    EXPECT_NE(P.Out().find("База данных в порядке!"), std::string::npos) << P.Out();
+    EXPECT_EQ(LastLine(P.Out()), "База данных в порядке!") << P.Out();
     EXPECT_EQ(Db.Query(kRestoredRows), kNumbered);
     EXPECT_NE(P.LogText().find("Данные сохранены в базе данных"), std::string::npos);
 }
@@ -109,6 +65,7 @@ TEST_F(ConsoleRunTest, CheckListsTheRowsARestoreSavesAndASecondRestoreFindsNone)
 TEST_F(ConsoleRunTest, WithoutATerminalNothingIsSavedWithoutYes) {
     EXPECT_EQ(P.Run(At(Db, {"restore"})), kNotSaved) << P.Err();
     EXPECT_NE(P.Out().find("Найдено записей: 8"), std::string::npos) << P.Out();
+    EXPECT_EQ(LastLine(P.Out()), "Изменения не сохранены") << P.Out();
     EXPECT_TRUE(Db.Query(kRestoredRows).empty());
 }
 
@@ -117,9 +74,11 @@ TEST_F(ConsoleRunTest, OnATerminalTheAnswerDecides) {
         const char* answer;
         int status;
         bool saved;
+        const char* lastLine;
     };
-    for (const TCase& c :
-         {TCase{"\n", kNotSaved, false}, TCase{"n\n", kNotSaved, false}, TCase{"y\n", kDone, true}}) {
+    for (const TCase& c : {TCase{"\n", kNotSaved, false, "Изменения не сохранены"},
+                           TCase{"n\n", kNotSaved, false, "Изменения не сохранены"},
+                           TCase{"y\n", kDone, true, "Сохранено записей: 8"}}) {
         SCOPED_TRACE(c.answer);
         TConsoleProgram terminal;
         terminal.SetEnvironment("ISC_PASSWORD", Db.Password());
@@ -130,6 +89,7 @@ TEST_F(ConsoleRunTest, OnATerminalTheAnswerDecides) {
         terminal.Type(c.answer);
         EXPECT_EQ(terminal.WaitExit(60s), c.status) << terminal.Screen();
         EXPECT_EQ(!Db.Query(kRestoredRows).empty(), c.saved);
+        EXPECT_EQ(LastLine(terminal.Screen()), c.lastLine) << terminal.Screen();
     }
 }
 
@@ -178,7 +138,8 @@ TEST_F(ConsoleRunTest, StationsAreRestoredAsideAnUnreachableOneWhichEndsWithFail
     EXPECT_EQ(Db.Query(kRestoredRows), kNumbered);
     EXPECT_EQ(second.Query(kRestoredRows), kNumbered);
     const auto summary = Split(P.Out(), "\n");
-    ASSERT_EQ(summary.size(), 4u) << P.Out();
+    ASSERT_EQ(summary.size(), 5u) << P.Out();
+    EXPECT_EQ(summary.back(), "Сохранено записей: 16");
     EXPECT_NE(summary[0].find("Станция"), std::string::npos);
     EXPECT_NE(P.Out().find(unreachable), std::string::npos);
     EXPECT_NE(P.Out().find("ошибка"), std::string::npos);
@@ -197,12 +158,20 @@ TEST_F(ConsoleRunTest, UsageErrorsEndWithTwoAndTouchNothing) {
                                                       {"check", "--jobs", "0"},
                                                       {"restore", "--stations", "list.txt"},
                                                       {"check", "--stations", "list.txt", "a.fdb"},
-                                                      {"check", "--stations", "list.txt", "--host", "h"}}) {
+                                                      {"check", "--stations", "list.txt", "--host", "h"},
+                                                      {"check", "--port", "abc"},
+                                                      {"check", "--port", "0"},
+                                                      {"restore", "--yes", "--port", "65536"},
+                                                      {"check", "--port", "3050x"}}) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
         EXPECT_EQ(P.Run(arguments), 2) << P.Out() << P.Err();
         EXPECT_FALSE(P.Err().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(P.Folder() / "RaruduzUZ.log"));
+    EXPECT_EQ(P.Run({"check", "--port", "abc"}), 2);
+    EXPECT_EQ(P.Err(),
+              "raruduz: Порт (--port) должен быть числом от 1 до 65535, а не \"abc\"\n"
+              "Подробнее: raruduz --help\n");
     EXPECT_EQ(P.Run({"--version"}), kDone);
     EXPECT_EQ(P.Out().rfind("raruduz ", 0), 0u) << P.Out();
 }
