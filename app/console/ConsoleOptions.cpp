@@ -20,6 +20,10 @@ constexpr const char* kFooter =
     "комментарий (# внутри строки - часть имени файла); пустые строки пропускаются.\n"
     "Порт - число от 1 до 65535.\n"
     "\n"
+    "Отчёт (--report): CSV в UTF-8 с меткой порядка байтов, разделитель ;, десятичная запятая.\n"
+    "Последний столбец \"Итог\": сохранена, не сохранена или отказ сервера. Файл заменяется\n"
+    "только готовым отчётом и доступен лишь владельцу.\n"
+    "\n"
     "Коды выхода:\n"
     "  0              нечего восстанавливать, или всё найденное сохранено\n"
     "  1              ошибка: соединение, сервер, файл, который не читается или не пишется\n"
@@ -52,7 +56,7 @@ void AddCommonOptions(CLI::App& command, TConsoleOptions& options) {
     command.add_option("--jobs", options.Jobs, "Сколько станций обрабатывать одновременно")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    command.add_option("--report", options.Report, "Отчёт о найденных записях в CSV (UTF-8)");
+    command.add_option("--report", options.Report, "Отчёт о найденных записях в CSV для электронных таблиц");
     command.add_flag("--quiet", options.Quiet, "Не показывать ход работы");
     command.add_flag("--ask-password", options.AskPassword, "Спросить пароль БД на терминале");
 }

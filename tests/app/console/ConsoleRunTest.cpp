@@ -172,6 +172,11 @@ TEST_F(ConsoleRunTest, UsageErrorsEndWithTwoAndTouchNothing) {
     EXPECT_EQ(P.Err(),
               "raruduz: Порт (--port) должен быть числом от 1 до 65535, а не \"abc\"\n"
               "Подробнее: raruduz --help\n");
+    // The help names every exit status and the comment rule of a station list.
+    EXPECT_EQ(P.Run({"--help"}), kDone);
+    for (const char* text : {"Коды выхода:", "\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ",
+                             "\n  129, 130, 143 ", "Строка, которая начинается с #, -\nкомментарий"})
+        EXPECT_NE(P.Out().find(text), std::string::npos) << text << "\n" << P.Out();
     EXPECT_EQ(P.Run({"--version"}), kDone);
     EXPECT_EQ(P.Out().rfind("raruduz ", 0), 0u) << P.Out();
 }
