@@ -1,6 +1,7 @@
 #include "app/console/StationDuplicates.h"
 
 #include <algorithm>
+#include <future>
 
 #include "platform/format/Format.h"
 #include "platform/sysutils/Exception.h"
@@ -8,6 +9,9 @@
 #include "platform/text/AsciiCase.h"
 
 namespace {
+
+// Lookups that wait for the name service at the same time, at most.
+constexpr std::size_t kLookupsAtOnce = 16;
 
 bool StartsWithDriveLetter(const std::string& path) {
     return path.size() >= 2 && AsciiLower(path[0]) >= 'a' && AsciiLower(path[0]) <= 'z' && path[1] == ':';
@@ -25,6 +29,10 @@ bool SamePath(const std::string& a, const std::string& b) {
     return a == b;
 }
 
+bool SamePortAndPath(const TStationTarget& a, const TStationTarget& b) {
+    return ParsePortNumber(a.Port) == ParsePortNumber(b.Port) && SamePath(a.Database, b.Database);
+}
+
 bool ShareAnAddress(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     return std::any_of(a.begin(), a.end(), [&b](const std::string& address) {
         return std::find(b.begin(), b.end(), address) != b.end();
@@ -35,10 +43,33 @@ bool ShareAnAddress(const std::vector<std::string>& a, const std::vector<std::st
 
 TSameDatabase::TSameDatabase(THostResolver resolver) : FResolver(std::move(resolver)) {}
 
+void TSameDatabase::ResolveAhead(const std::vector<TStationTarget>& stations) {
+    std::vector<std::string> hosts;
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        for (std::size_t j = i + 1; j < stations.size(); ++j) {
+            if (AsciiEqualsNoCase(stations[i].Host, stations[j].Host) ||
+                !SamePortAndPath(stations[i], stations[j]))
+                continue;
+            for (const std::string& host : {stations[i].Host, stations[j].Host}) {
+                if (!FResolved.contains(host)) {
+                    FResolved.emplace(host, std::vector<std::string>());
+                    hosts.push_back(host);
+                }
+            }
+        }
+    }
+    for (std::size_t first = 0; first < hosts.size(); first += kLookupsAtOnce) {
+        const std::size_t end = std::min(hosts.size(), first + kLookupsAtOnce);
+        std::vector<std::future<std::vector<std::string>>> lookups;
+        for (std::size_t i = first; i < end; ++i)
+            lookups.push_back(std::async(std::launch::async, FResolver, hosts[i]));
+        for (std::size_t i = first; i < end; ++i) FResolved[hosts[i]] = lookups[i - first].get();
+    }
+}
+
 bool TSameDatabase::operator()(const TStationTarget& a, const TStationTarget& b) {
     // The cheap comparisons first: a host is resolved only for lines that could be the same.
-    return ParsePortNumber(a.Port) == ParsePortNumber(b.Port) && SamePath(a.Database, b.Database) &&
-           SameHost(a.Host, b.Host);
+    return SamePortAndPath(a, b) && SameHost(a.Host, b.Host);
 }
 
 bool TSameDatabase::SameHost(const std::string& a, const std::string& b) {
@@ -58,6 +89,7 @@ const std::vector<std::string>& TSameDatabase::Addresses(const std::string& host
 
 void RefuseRepeatedStations(const std::vector<TStationTarget>& stations, THostResolver resolver) {
     TSameDatabase same(std::move(resolver));
+    same.ResolveAhead(stations);
     for (std::size_t i = 0; i < stations.size(); ++i) {
         for (std::size_t j = i + 1; j < stations.size(); ++j) {
             if (!same(stations[i], stations[j])) continue;

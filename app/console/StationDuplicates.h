@@ -18,6 +18,10 @@ class TSameDatabase {
 public:
     explicit TSameDatabase(THostResolver resolver);
 
+    // Resolves at the same time every host of `stations` that only its host could tell from
+    // another line, so that a slow name service makes a long list wait once, not once a host.
+    void ResolveAhead(const std::vector<TStationTarget>& stations);
+
     bool operator()(const TStationTarget& a, const TStationTarget& b);
 
 private:

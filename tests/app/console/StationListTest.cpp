@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
+#include <thread>
+
 #include "app/console/HostAddresses.h"
 #include "app/console/StationDuplicates.h"
 #include "app/console/StationTarget.h"
@@ -157,4 +161,30 @@ TEST(StationDuplicatesTest, AListNamingOneDatabaseTwiceIsRefusedNamingBothLines)
 
     const auto different = ParseStationList("127.0.0.1:/db/a.fdb\nlocalhost/3051:/db/a.fdb\n");
     EXPECT_EQ(Refusal([&] { RefuseRepeatedStations(different, HostAddresses); }), "");
+}
+
+TEST(StationDuplicatesTest, OnlyHostsThatMatterAreResolvedOnceEachAndAtTheSameTime) {
+    std::mutex lock;
+    std::map<std::string, int> lookups;
+    int running = 0, mostAtOnce = 0;
+    const THostResolver resolver = [&](const std::string& host) {
+        {
+            const std::lock_guard guard(lock);
+            ++lookups[host];
+            mostAtOnce = std::max(mostAtOnce, ++running);
+        }
+        // A name service that takes its time, so that lookups made together overlap.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::lock_guard guard(lock);
+        --running;
+        return std::vector<std::string>{"address of " + host};
+    };
+    // Five servers with the same path and port; one elsewhere and one on another port need no lookup.
+    const auto stations = ParseStationList(
+        "azs1:C:\\TULVO\\X.GDB\nazs2:c:/tulvo/x.gdb\nazs3:C:\\TULVO\\X.GDB\nAZS1/3050:D:\\Y.GDB\n"
+        "azs4:C:\\TULVO\\X.GDB\nazs5:C:\\TULVO\\X.GDB\nlone:/srv/other.fdb\nport/3051:C:\\TULVO\\X.GDB\n");
+    EXPECT_EQ(Refusal([&] { RefuseRepeatedStations(stations, resolver); }), "");
+    EXPECT_EQ(lookups,
+              (std::map<std::string, int>{{"azs1", 1}, {"azs2", 1}, {"azs3", 1}, {"azs4", 1}, {"azs5", 1}}));
+    EXPECT_GT(mostAtOnce, 1);
 }
