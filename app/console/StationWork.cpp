@@ -5,17 +5,22 @@
 #include "app/console/FoundRows.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
+#include "app/run/RestorationGuard.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
 #include "progress/ProgressViewer.h"
 
 namespace {
 
+// Worst first: 1, the interruption, then rank 3 is kept for the status of rows the server refused
+// (4), then 5, 3, 0.
 int Rank(int status) {
     switch (status) {
         case kExitFailure:
-            return 3;
+            return 5;
         case kExitInterrupted:
+            return 4;
+        case kExitBusy:
             return 2;
         case kExitNotSaved:
             return 1;
@@ -47,9 +52,14 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
         TRestorationRun run(components, boxes, *job.Log,
                             ConsoleProgressFactory(*job.Line, job.Source, tally));
         run.SetRowSink([&rows](const TTideLogRow& row) { rows.Add(row); });
-        run.Execute({target.Database, target.Host, target.Port, job.Password});
+        TRunInputs inputs{target.Database, target.Host, target.Port, job.Password};
+        inputs.Restoring = job.Policy.Command == TConsoleCommand::Restore;
+        run.Execute(inputs);
         outcome.ExitStatus = FinishedStatus(job.Policy, rows, boxes.SaveConfirmed());
         if (boxes.SaveConfirmed()) outcome.Restored = run.InsertedCount();
+    } catch (const ERestorationBusy& busy) {
+        outcome.ExitStatus = kExitBusy;
+        outcome.Message = busy.what();
     } catch (const EProgressCancelByUser& cancel) {
         outcome.ExitStatus = kExitInterrupted;
         outcome.Message = cancel.what();
