@@ -36,6 +36,11 @@ int FinishedStatus(const TConsolePolicy& policy, const TFoundRows& rows, bool sa
     return rows.Found() > 0 ? kExitNotSaved : kExitDone;
 }
 
+// A `restore` that can never be confirmed (no --yes, no terminal) saves nothing, as a check.
+bool MaySave(const TConsolePolicy& policy) {
+    return policy.Command == TConsoleCommand::Restore && (policy.Yes || policy.Terminal);
+}
+
 }  // namespace
 
 int WorseExitStatus(int a, int b) {
@@ -53,7 +58,7 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
                             ConsoleProgressFactory(*job.Line, job.Source, tally));
         run.SetRowSink([&rows](const TTideLogRow& row) { rows.Add(row); });
         TRunInputs inputs{target.Database, target.Host, target.Port, job.Password};
-        inputs.Restoring = job.Policy.Command == TConsoleCommand::Restore;
+        inputs.Restoring = MaySave(job.Policy);
         run.Execute(inputs);
         outcome.ExitStatus = FinishedStatus(job.Policy, rows, boxes.SaveConfirmed());
         if (boxes.SaveConfirmed()) outcome.Restored = run.InsertedCount();

@@ -1,6 +1,6 @@
 // Two console programs on one station database: two restorations started together restore the
 // missing rows once; a restoration waiting at its question makes another one give way with
-// status 5, alone or in a list, and lets a check run beside it.
+// status 5, alone or in a list, and lets a check, or a restore that cannot save, run beside it.
 
 #include <gtest/gtest.h>
 
@@ -88,8 +88,12 @@ TEST(ConcurrentRestorationTest, ARestorationAtItsQuestionMakesAnotherGiveWayAndL
     EXPECT_EQ(other.Run({"restore", "--yes", "--quiet", "--stations", list.string()}), kBusy) << other.Err();
     EXPECT_NE(other.Out().find(kBusyText), std::string::npos) << other.Out();
 
-    EXPECT_EQ(other.Run(db.At("localhost", {"check"})), kNotSaved) << other.Err();
-    EXPECT_NE(other.Out().find("Найдено записей: 8"), std::string::npos) << other.Out();
+    // Neither a check nor a restoration that cannot be confirmed saves anything: neither waits.
+    for (const char* command : {"check", "restore"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(other.Run(db.At("localhost", {command})), kNotSaved) << other.Err();
+        EXPECT_NE(other.Out().find("Найдено записей: 8"), std::string::npos) << other.Out();
+    }
 
     held.Type("y\n");
     EXPECT_EQ(held.WaitExit(60s), kDone) << held.Screen();
