@@ -26,9 +26,10 @@ constexpr const char* kOwnMarkMissingText =
     "поэтому восстановление не начато";
 
 // The restoring attachments and our own one; the mark's prefix is a constant of the program.
+// Only columns that servers since Firebird 2.1 have (MON$REMOTE_HOST came with 3.0).
 std::string AttachmentsSql() {
-    return "SELECT a.MON$ATTACHMENT_ID, a.MON$REMOTE_PROCESS, a.MON$REMOTE_ADDRESS, a.MON$REMOTE_HOST,"
-           " a.MON$REMOTE_PID, a.MON$TIMESTAMP, CURRENT_CONNECTION AS OWN_ID"
+    return "SELECT a.MON$ATTACHMENT_ID, a.MON$REMOTE_PROCESS, a.MON$REMOTE_ADDRESS, a.MON$REMOTE_PID,"
+           " a.MON$TIMESTAMP, CURRENT_CONNECTION AS OWN_ID"
            " FROM MON$ATTACHMENTS a"
            " WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION OR a.MON$REMOTE_PROCESS STARTING WITH '" +
            std::string(kRestorationMarkPrefix) + "'";
@@ -44,7 +45,6 @@ TRestoringAttachment AttachmentOf(const TIBDataSet& row) {
     attachment.Id = row.FieldByName("MON$ATTACHMENT_ID").AsInt64();
     attachment.ProcessName = row.FieldByName("MON$REMOTE_PROCESS").AsString();
     attachment.Address = row.FieldByName("MON$REMOTE_ADDRESS").AsString();
-    attachment.Host = row.FieldByName("MON$REMOTE_HOST").AsString();
     attachment.RemotePid = row.FieldByName("MON$REMOTE_PID").AsInteger();
     attachment.Since = row.FieldByName("MON$TIMESTAMP").AsDateTime();
     return attachment;

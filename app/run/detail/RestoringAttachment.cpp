@@ -25,12 +25,11 @@ std::string AddressWithoutPort(const std::string& address) {
 
 std::string DescribeRestoration(const TRestoringAttachment& other) {
     const TRestorationMark mark = ReadRestorationMark(other.ProcessName).value_or(TRestorationMark{});
-    const std::string computer = mark.Computer.empty() ? other.Host : mark.Computer;
     const std::int64_t processId = mark.ProcessId != 0 ? std::int64_t{mark.ProcessId} : other.RemotePid;
     const std::string address = AddressWithoutPort(other.Address);
 
     std::vector<std::string> parts;
-    if (!computer.empty()) parts.push_back("компьютер " + Shown(computer));
+    if (!mark.Computer.empty()) parts.push_back("компьютер " + Shown(mark.Computer));
     if (!address.empty()) parts.push_back("адрес " + Shown(address));
     if (!mark.Program.empty()) parts.push_back("программа " + Shown(mark.Program));
     if (processId > 0) parts.push_back(Format("процесс %d", {processId}));

@@ -14,7 +14,6 @@ struct TRestoringAttachment {
     std::int64_t Id = 0;
     std::string ProcessName;  // MON$REMOTE_PROCESS: a restoration mark, unless it is our own unmarked one
     std::string Address;  // MON$REMOTE_ADDRESS: "address/port" as the server sees the client; may be empty
-    std::string Host;     // MON$REMOTE_HOST: the computer's name as its client library gives it
     std::int32_t RemotePid = 0;  // MON$REMOTE_PID
     TDateTime Since = 0;         // MON$TIMESTAMP: when it attached, by the server's clock
 };

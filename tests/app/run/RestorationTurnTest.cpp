@@ -114,7 +114,6 @@ TEST(DescribeRestorationTest, SaysWhereTheOtherRunIsAndSinceWhen) {
     TRestoringAttachment other;
     other.ProcessName = RestorationProcessName({"azs-office", 4242, "raruduz"});
     other.Address = "10.0.0.5/51234";
-    other.Host = "ignored-when-marked";
     other.RemotePid = 1;
     other.Id = 17;
     other.Since = EncodeDate(2026, 12, 16) + EncodeTime(8, 7, 5, 300);
@@ -123,12 +122,11 @@ TEST(DescribeRestorationTest, SaysWhereTheOtherRunIsAndSinceWhen) {
               "работает с 16.12.2026 08:07:05, подключение №17");
 }
 
-TEST(DescribeRestorationTest, FallsBackOnWhatTheServerKnowsAndShowsNoControlCharacters) {
+TEST(DescribeRestorationTest, TakesTheServersProcessIdWithoutOneInTheMarkAndShowsNoControlCharacters) {
     TRestoringAttachment other;
     other.Id = 3;
-    other.ProcessName = "Raruduz restoration; program=x\x1b[2Jy";
+    other.ProcessName = "Raruduz restoration; computer=ws\r7; program=x\x1b[2Jy";
     other.Address = "::1/5000";
-    other.Host = "ws\r7";
     other.RemotePid = 77;
     EXPECT_EQ(detail::DescribeRestoration(other),
               "компьютер ws?7, адрес ::1, программа x?[2Jy, процесс 77, подключение №3");
