@@ -6,6 +6,7 @@
 #include "app/console/FoundRows.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
+#include "app/run/RestorationGuard.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
 #include "platform/format/Format.h"
@@ -13,11 +14,15 @@
 
 namespace {
 
+// Worst first: 1, the interruption, then rank 3 is kept for the status of rows the server refused
+// (4), then 5, 3, 0.
 int Rank(int status) {
     switch (status) {
         case kExitFailure:
-            return 3;
+            return 5;
         case kExitInterrupted:
+            return 4;
+        case kExitBusy:
             return 2;
         case kExitNotSaved:
             return 1;
@@ -31,6 +36,17 @@ int FinishedStatus(const TConsolePolicy& policy, const TFoundRows& rows, bool sa
     if (saved) return kExitDone;
     if (TInterruptFlag::Raised()) return kExitInterrupted;
     return rows.Found() > 0 ? kExitNotSaved : kExitDone;
+}
+
+// A `restore` that can never be confirmed (no --yes, no terminal) saves nothing, as a check.
+bool MaySave(const TConsolePolicy& policy) {
+    return policy.Command == TConsoleCommand::Restore && (policy.Yes || policy.Terminal);
+}
+
+// Whether the station's work came to an end of its own: a failure, or a run that gave way to
+// another restoration, did nothing worth a report.
+bool Ended(const TStationOutcome& outcome) {
+    return outcome.ExitStatus != kExitFailure && outcome.ExitStatus != kExitBusy;
 }
 
 }  // namespace
@@ -49,9 +65,14 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
         TRestorationRun run(components, boxes, *job.Log,
                             ConsoleProgressFactory(*job.Line, job.Source, tally));
         run.SetRowSink([&rows](const TTideLogRow& row) { rows.Add(row); });
-        run.Execute({target.Database, target.Host, target.Port, job.Password});
+        TRunInputs inputs{target.Database, target.Host, target.Port, job.Password};
+        inputs.Restoring = MaySave(job.Policy);
+        run.Execute(inputs);
         outcome.ExitStatus = FinishedStatus(job.Policy, rows, boxes.SaveConfirmed());
         if (boxes.SaveConfirmed()) outcome.Restored = run.InsertedCount();
+    } catch (const ERestorationBusy& busy) {
+        outcome.ExitStatus = kExitBusy;
+        outcome.Message = busy.what();
     } catch (const EProgressCancelByUser& cancel) {
         outcome.ExitStatus = kExitInterrupted;
         outcome.Message = cancel.what();
@@ -63,8 +84,8 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
     outcome.EventsRead = tally.EventsRead;
     outcome.Missing = rows.Found();
     if (job.Report)
-        job.Report->AddStation(job.Position, {target.Name(), rows.TakeReportRows(), outcome.Restored > 0,
-                                              outcome.ExitStatus != kExitFailure});
+        job.Report->AddStation(job.Position,
+                               {target.Name(), rows.TakeReportRows(), outcome.Restored > 0, Ended(outcome)});
     return outcome;
 }
 

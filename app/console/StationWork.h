@@ -16,8 +16,9 @@ inline constexpr int kExitDone = 0;           // saved, or nothing missing
 inline constexpr int kExitFailure = 1;        // a failure, with the server's message
 inline constexpr int kExitInterrupted = 130;  // Ctrl+C: everything rolled back
 inline constexpr int kExitNotSaved = 3;       // rows found and not saved
+inline constexpr int kExitBusy = 5;           // another restoration of the database runs: nothing done
 
-// The worse of two exit statuses, in the order 1, 130, 3, 0.
+// The worse of two exit statuses, in the order 1, 130, 5, 3, 0.
 int WorseExitStatus(int a, int b);
 
 // What one station's work ended with.

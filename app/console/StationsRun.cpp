@@ -17,6 +17,8 @@ std::string OutcomeText(const TStationOutcome& outcome, TConsoleCommand command)
             return "ошибка: " + outcome.Message;
         case kExitInterrupted:
             return "прервано";
+        case kExitBusy:
+            return outcome.Message;
         case kExitNotSaved:
             return command == TConsoleCommand::Check ? "есть пропуски" : "не сохранено";
         default:

@@ -1,6 +1,8 @@
 #include "app/run/RestorationRun.h"
 
 #include "app/framework/MessageBoxes.h"
+#include "app/run/RestorationGuard.h"
+#include "app/run/RestorationMark.h"
 #include "app/run/RestoredRecords.h"
 #include "app/run/StationComponents.h"
 #include "app/station/StationStatements.h"
@@ -39,6 +41,8 @@ void TRestorationRun::Execute(const TRunInputs& inputs) {
     // viewer could not be made.
     try {
         FViewer = FViewers("Обработка базы данных");
+        if (inputs.Restoring)
+            RequireSoleRestoration(FComponents.Database, [this] { FViewer->CheckCancel(); });
         WorkInTransaction();
     } catch (...) {
         CloseAll();
@@ -52,6 +56,9 @@ void TRestorationRun::Connect(const TRunInputs& inputs) {
     database.SetDatabaseName(Format("%s/%s:%s", {inputs.Host, inputs.Port, inputs.FileName}));
     database.Params().SetValue("user_name", "SYSDBA");
     database.Params().SetValue("password", inputs.Password);
+    // An empty name removes the entry: the client then sends the executable's path.
+    database.Params().SetValue("process_name",
+                               inputs.Restoring ? RestorationProcessName(OwnRestorationMark()) : "");
     FNumbering = TRecordNumbering();
     FInsertedCount = 0;
     FPreview = TRestoredRowsPreview();

@@ -21,6 +21,9 @@ struct TRunInputs {
     std::string Host;
     std::string Port;
     std::string Password;  // empty: no password is sent
+    // A restoration takes its turn among the restorations of the database (RestorationGuard.h);
+    // a check (false), which its caller never lets commit, neither waits for them nor stops them.
+    bool Restoring = true;
 };
 
 // One restoration run: connects, reads every dispensing event of the version-2 controllers,
@@ -36,7 +39,8 @@ public:
     TRestorationRun& operator=(const TRestorationRun&) = delete;
 
     // Runs once. Throws the failure that ended the run (EIBError of the database, EProgressCancelByUser
-    // after a cancel) once everything is rolled back and closed.
+    // after a cancel, ERestorationBusy when another restoration holds the database) once everything
+    // is rolled back and closed.
     void Execute(const TRunInputs& inputs);
 
     // Rows inserted with success in this run (committed or not).

@@ -28,9 +28,10 @@ struct TDpbName {
     bool isNumber;
 };
 constexpr TDpbName DpbNames[] = {
-    {"user_name", isc_dpb_user_name, false}, {"password", isc_dpb_password, false},
-    {"lc_ctype", isc_dpb_lc_ctype, false},   {"sql_role_name", isc_dpb_sql_role_name, false},
-    {"page_size", isc_dpb_page_size, true},  {"set_db_charset", isc_dpb_set_db_charset, false},
+    {"user_name", isc_dpb_user_name, false},       {"password", isc_dpb_password, false},
+    {"lc_ctype", isc_dpb_lc_ctype, false},         {"sql_role_name", isc_dpb_sql_role_name, false},
+    {"page_size", isc_dpb_page_size, true},        {"set_db_charset", isc_dpb_set_db_charset, false},
+    {"process_name", isc_dpb_process_name, false},
 };
 
 int WholeNumber(const std::string& name, const std::string& value) {

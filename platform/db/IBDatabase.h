@@ -28,7 +28,9 @@ public:
     // The connection string, "host/port:file" for a remote server.
     void SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
     const std::string& DatabaseName() const noexcept { return databaseName_; }
-    // Connection parameters: "user_name", "password", "lc_ctype", "sql_role_name";
+    // Connection parameters: "user_name", "password", "lc_ctype", "sql_role_name",
+    // "process_name" (what the server shows of the client process in
+    // MON$ATTACHMENTS.MON$REMOTE_PROCESS, in place of the executable's path);
     // for CreateDatabase also "page_size" and "set_db_charset".
     TIBParamList& Params() noexcept { return params_; }
     const TIBParamList& Params() const noexcept { return params_; }

@@ -37,6 +37,18 @@ std::string ProgramFolder() {
     return path.substr(0, slash + 1);
 }
 
+std::string ProgramFileName() {
+    const std::string path = ReadExecutablePath();
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string ComputerName() {
+    // Names are at most HOST_NAME_MAX (64) bytes; one more keeps the terminating zero.
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
 std::string TempFolder() {
     const char* tmpdir = std::getenv("TMPDIR");
     return WithTrailingSlash(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp");

@@ -8,6 +8,12 @@
 // Folder of the running executable, ending in "/".
 std::string ProgramFolder();
 
+// File name of the running executable, without its folder; empty when it cannot be read.
+std::string ProgramFileName();
+
+// The network name of this computer; empty when the system does not give one.
+std::string ComputerName();
+
 // Folder for temporary files: $TMPDIR when set, otherwise "/tmp/"; always ends in "/".
 std::string TempFolder();
 

@@ -6,10 +6,11 @@
 #include "app/console/StationWork.h"
 #include "app/run/RestoredRowsPreview.h"
 
-TEST(WorseExitStatusTest, OrderIsFailureInterruptedNotSavedDone) {
-    const int order[] = {kExitFailure, kExitInterrupted, kExitNotSaved, kExitDone};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
+TEST(WorseExitStatusTest, OrderIsFailureInterruptedBusyNotSavedDone) {
+    const int order[] = {kExitFailure, kExitInterrupted, kExitBusy, kExitNotSaved, kExitDone};
+    constexpr int kCount = std::size(order);
+    for (int i = 0; i < kCount; ++i) {
+        for (int j = 0; j < kCount; ++j) {
             EXPECT_EQ(WorseExitStatus(order[i], order[j]), order[std::min(i, j)])
                 << order[i] << " " << order[j];
         }

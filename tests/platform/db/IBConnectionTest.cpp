@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include "FbTestServer.h"
+#include "platform/db/IBDataSet.h"
 #include "platform/db/IBError.h"
+#include "platform/db/IBTransaction.h"
 #include "platform/db/detail/FbClientLibrary.h"
 
 using ::testing::HasSubstr;
@@ -127,6 +130,32 @@ TEST_F(IBConnectionTest, ConnectsAndDisconnects) {
     EXPECT_TRUE(db.Connected());
     db.Close();
     EXPECT_FALSE(db.Connected());
+}
+
+// The process name replaces the executable's path that the client would send; the client still
+// sends the process id.
+TEST_F(IBConnectionTest, TheProcessNameIsWhatTheServerShowsOfTheAttachment) {
+    std::string name = ExistingDatabase();
+    db.Params().SetValue("password", server.password);
+    db.Params().SetValue("process_name", "Raruduz test; pid=12");
+    db.SetDatabaseName(name);
+    db.Open();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.Params().Add("read");
+    tr.StartTransaction();
+    TIBDataSet ds;
+    ds.SetDatabase(&db);
+    ds.SetTransaction(&tr);
+    ds.SetSelectSQL(
+        "SELECT MON$REMOTE_PROCESS, MON$REMOTE_PID FROM MON$ATTACHMENTS "
+        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("MON$REMOTE_PROCESS").AsString(), "Raruduz test; pid=12");
+    EXPECT_EQ(ds.FieldByName("MON$REMOTE_PID").AsInteger(), getpid());
+    ds.Close();
+    tr.Commit();
+    db.Close();
 }
 
 }  // namespace

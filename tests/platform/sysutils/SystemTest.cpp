@@ -23,6 +23,10 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
     EXPECT_TRUE(FileExists(folder + "platform_sysutils_tests"));
 }
 
+TEST(ProgramFileName, IsTheNameOfTheRunningExecutableWithoutItsFolder) {
+    EXPECT_EQ(ProgramFileName(), "platform_sysutils_tests");
+}
+
 TEST(TempFolder, FollowsTmpdirAndEndsInASlash) {
     std::optional<std::string> old;
     if (const char* value = getenv("TMPDIR")) old = value;
