@@ -1,12 +1,17 @@
 #include "app/run/RestorationRun.h"
 
 #include "app/framework/MessageBoxes.h"
+#include "app/run/CancelWatcher.h"
+#include "app/run/CommitSignalHold.h"
+#include "app/run/FetchProgress.h"
 #include "app/run/RestoredRecords.h"
 #include "app/run/StationComponents.h"
 #include "app/station/StationStatements.h"
 #include "app/station/TideLogInsertion.h"
 #include "logger/QLXLogger.h"
+#include "platform/db/IBError.h"
 #include "platform/format/Format.h"
+#include "progress/ProgressViewer.h"
 
 namespace {
 
@@ -39,6 +44,7 @@ void TRestorationRun::Execute(const TRunInputs& inputs) {
     // viewer could not be made.
     try {
         FViewer = FViewers("Обработка базы данных");
+        WatchForCancel();
         WorkInTransaction();
     } catch (...) {
         CloseAll();
@@ -55,6 +61,7 @@ void TRestorationRun::Connect(const TRunInputs& inputs) {
     FNumbering = TRecordNumbering();
     FInsertedCount = 0;
     FPreview = TRestoredRowsPreview();
+    FCancelReachedServer = false;
     database.Open();
 }
 
@@ -64,15 +71,47 @@ void TRestorationRun::WorkInTransaction() {
         FRestored = std::make_unique<TRestoredRecords>(FComponents);
         ScanEvents();
         Decide();
+    } catch (const EIBError& failure) {
+        RollBackAfterFailure();
+        // The server ends a call that the user's cancel stopped with a failure of its own: the
+        // run ends as cancelled, not as failed.
+        if (failure.Cancelled() && FCancelReachedServer) ThrowCancel();
+        throw;
     } catch (...) {
-        // The failure that ended the run is the one to report; a failed rollback changes nothing,
-        // since the transaction goes inactive in the closing steps.
-        try {
-            FComponents.TranWrite.Rollback();
-        } catch (const std::exception&) {
-        }
+        RollBackAfterFailure();
         throw;
     }
+}
+
+void TRestorationRun::ThrowCancel() const {
+    // The viewer raises its own failure, whose text says what cancelled.
+    if (FViewer) FViewer->CheckCancel();
+    throw EProgressCancelByUser(ProgressCancelledText);
+}
+
+void TRestorationRun::RollBackAfterFailure() noexcept {
+    StopWatchingForCancel();
+    // The failure that ended the run is the one to report; a failed rollback changes nothing,
+    // since the transaction goes inactive in the closing steps.
+    try {
+        FComponents.TranWrite.Rollback();
+    } catch (const std::exception&) {
+    }
+}
+
+void TRestorationRun::WatchForCancel() {
+    TRunProgress* viewer = FViewer.get();
+    TIBDatabase* database = &FComponents.Database;
+    FCancelWatcher = std::make_unique<TCancelWatcher>([viewer] { return viewer->CancelRequested(); },
+                                                      [database] { return database->CancelOperation(); });
+}
+
+void TRestorationRun::StopWatchingForCancel() noexcept {
+    if (!FCancelWatcher) return;
+    FCancelWatcher->Stop();
+    FCancelReachedServer = FCancelWatcher->Fired();
+    FCancelWatcher.reset();
+    if (FCancelReachedServer) FComponents.Database.WithdrawCancel();
 }
 
 void TRestorationRun::ShowLine(std::int32_t id, const std::string& text, std::uint32_t color) {
@@ -83,9 +122,10 @@ void TRestorationRun::ScanEvents() {
     TIBDataSet& dsRead = FComponents.dsRead;
     dsRead.SetSelectSQL(SelectEventsSql());
     ShowLine(10, "1) Запрос к базе данных", clGreen);
+    // A cancel that came already ends the run before the server starts on the select.
+    if (FViewer->CancelRequested()) FViewer->CheckCancel();
     dsRead.Open();
-    ShowLine(20, "2) Загрузка выбранных записей", clGreen);
-    dsRead.FetchAll();
+    FetchAllRows();
     while (!dsRead.Eof()) {
         FViewer->CheckCancel();
         const int position = dsRead.RecNo();
@@ -97,6 +137,14 @@ void TRestorationRun::ScanEvents() {
         dsRead.Next();
     }
     ShowLine(20, "4) Проверка базы завершена!", clGreen);
+}
+
+void TRestorationRun::FetchAllRows() {
+    TIBDataSet& dsRead = FComponents.dsRead;
+    TFetchProgress progress(*FViewer, [this](const std::string& text) { ShowLine(20, text, clGreen); });
+    progress.Started(dsRead.RecordCount());
+    dsRead.FetchAll([&progress](int rowsRead) { progress.RowRead(rowsRead); });
+    progress.Finished(dsRead.RecordCount());
 }
 
 void TRestorationRun::ExamineRow() {
@@ -133,6 +181,8 @@ void TRestorationRun::RestoreMissing(std::int32_t controller) {
 }
 
 void TRestorationRun::Decide() {
+    // From here on nothing is cancelled: the user's answer decides, and a commit runs to its end.
+    StopWatchingForCancel();
     FViewer->Finish();
     FViewer.reset();
     if (FInsertedCount <= 0) {
@@ -144,6 +194,8 @@ void TRestorationRun::Decide() {
     const std::string question = Format(kConfirmation, {FInsertedCount});
     if (FBoxes.MessageBoxWithDetails(question, "Внимание!", TMsgButtons::OkCancel, TMsgIcon::Information,
                                      FPreview.Text()) == TModalResult::Ok) {
+        // A signal that would end the program waits until the log says what the database got.
+        const TCommitSignalHold hold;
         FComponents.TranWrite.Commit();
         FLog.Log("Данные сохранены в базе данных", lkPlain);
     } else {
@@ -154,6 +206,7 @@ void TRestorationRun::Decide() {
 void TRestorationRun::CloseAll() noexcept {
     // Each step runs even when the one before it fails; the run's own failure, if any, is the
     // one the caller sees.
+    StopWatchingForCancel();
     try {
         FComponents.TranWrite.SetActive(false);
     } catch (const std::exception&) {
