@@ -29,7 +29,9 @@ TConsoleProgress::TConsoleProgress(TProgressLine& line, std::string source, TRun
 void TConsoleProgress::SetString(std::int32_t id, const std::string& text, std::uint8_t, bool, std::uint32_t,
                                  std::uint8_t, std::int32_t, const std::string&) {
     if (!IsStepLine(id)) return;
-    const bool newStep = id != 30 || FStep.empty();
+    // A step's own updates (the rows loaded, the rows checked) keep the line's rate.
+    const bool newStep = id != FStepId;
+    FStepId = id;
     FStep = text;
     if (newStep)
         FLine.Show(
@@ -45,7 +47,11 @@ void TConsoleProgress::SetChecked(std::int32_t checked, std::int32_t total) {
 }
 
 void TConsoleProgress::CheckCancel() {
-    if (TInterruptFlag::Raised()) throw EProgressCancelByUser("Прервано пользователем!");
+    if (TInterruptFlag::Raised()) throw EProgressCancelByUser(TInterruptFlag::Reason());
+}
+
+bool TConsoleProgress::CancelRequested() const noexcept {
+    return TInterruptFlag::Raised();
 }
 
 void TConsoleProgress::Finish() {

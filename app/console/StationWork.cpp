@@ -15,7 +15,9 @@ int Rank(int status) {
     switch (status) {
         case kExitFailure:
             return 3;
+        case kExitHangUp:
         case kExitInterrupted:
+        case kExitTerminated:
             return 2;
         case kExitNotSaved:
             return 1;
@@ -27,7 +29,7 @@ int Rank(int status) {
 // The status of a run that ended without a failure.
 int FinishedStatus(const TConsolePolicy& policy, const TFoundRows& rows, bool saved) {
     if (saved) return kExitDone;
-    if (TInterruptFlag::Raised()) return kExitInterrupted;
+    if (TInterruptFlag::Raised()) return TInterruptFlag::ExitStatus();
     return rows.Found() > 0 ? kExitNotSaved : kExitDone;
 }
 
@@ -39,6 +41,7 @@ int WorseExitStatus(int a, int b) {
 
 TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job) {
     TStationOutcome outcome;
+    outcome.Started = true;
     TFoundRows rows(target.Name(), job.Report, job.Policy.Print && job.Policy.Table);
     TConsoleBoxes boxes(job.Policy, rows, *job.Line);
     TRunTally tally;
@@ -51,10 +54,10 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
         outcome.ExitStatus = FinishedStatus(job.Policy, rows, boxes.SaveConfirmed());
         if (boxes.SaveConfirmed()) outcome.Restored = run.InsertedCount();
     } catch (const EProgressCancelByUser& cancel) {
-        outcome.ExitStatus = kExitInterrupted;
+        outcome.ExitStatus = TInterruptFlag::ExitStatus();
         outcome.Message = cancel.what();
     } catch (const std::exception& failure) {
-        outcome.ExitStatus = TInterruptFlag::Raised() ? kExitInterrupted : kExitFailure;
+        outcome.ExitStatus = TInterruptFlag::Raised() ? TInterruptFlag::ExitStatus() : kExitFailure;
         outcome.Message = failure.what();
     }
     job.Line->Clear();

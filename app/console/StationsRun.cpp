@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/console/InterruptFlag.h"
+#include "app/console/InterruptionNote.h"
 #include "app/run/RestoredRowsTable.h"
 #include "logger/QLXLogger.h"
 #include "platform/format/Format.h"
@@ -15,8 +17,10 @@ std::string OutcomeText(const TStationOutcome& outcome, TConsoleCommand command)
     switch (outcome.ExitStatus) {
         case kExitFailure:
             return "ошибка: " + outcome.Message;
+        case kExitHangUp:
         case kExitInterrupted:
-            return "прервано";
+        case kExitTerminated:
+            return outcome.Started ? "прервано" : "не начато";
         case kExitNotSaved:
             return command == TConsoleCommand::Check ? "есть пропуски" : "не сохранено";
         default:
@@ -55,8 +59,9 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
                  const std::string& logFileName) {
     std::vector<TStationOutcome> outcomes(stations.size());
     std::atomic<std::size_t> next{0};
+    // After a signal no further station is started; those under way roll back.
     const auto worker = [&] {
-        for (std::size_t i = next++; i < stations.size(); i = next++)
+        for (std::size_t i = next++; i < stations.size() && !TInterruptFlag::Raised(); i = next++)
             outcomes[i] = WorkTaggedStation(stations[i], common, logFileName);
     };
     {
@@ -65,7 +70,10 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
             std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), stations.size());
         for (std::size_t i = 0; i < count; ++i) workers.emplace_back(worker);
     }
-    const std::string summary = StationsSummary(stations, outcomes, common.Policy.Command);
+    for (TStationOutcome& outcome : outcomes)
+        if (!outcome.Started) outcome.ExitStatus = TInterruptFlag::ExitStatus();
+    std::string summary = StationsSummary(stations, outcomes, common.Policy.Command);
+    if (TInterruptFlag::Raised()) summary += InterruptionNote(stations, outcomes);
     std::fwrite(summary.data(), 1, summary.size(), stdout);
     std::fflush(stdout);
     int worst = kExitDone;

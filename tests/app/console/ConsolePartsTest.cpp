@@ -47,6 +47,14 @@ TEST(WorseExitStatusTest, OrderIsFailureInterruptedNotSavedDone) {
     }
 }
 
+TEST(WorseExitStatusTest, EverySignalsStatusRanksAsTheInterruption) {
+    for (const int signalStatus : {kExitHangUp, kExitInterrupted, kExitTerminated}) {
+        EXPECT_EQ(WorseExitStatus(kExitFailure, signalStatus), kExitFailure);
+        EXPECT_EQ(WorseExitStatus(signalStatus, kExitNotSaved), signalStatus);
+        EXPECT_EQ(WorseExitStatus(kExitDone, signalStatus), signalStatus);
+    }
+}
+
 TEST(CsvReportTest, FieldsWithSeparatorsOrQuotesAreQuoted) {
     const auto file =
         std::filesystem::temp_directory_path() / ("raruduz-csv-" + std::to_string(getpid()) + ".csv");

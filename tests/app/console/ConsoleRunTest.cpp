@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/app/console/ConsoleProgram.h"
+#include "tests/app/console/ConsoleStations.h"
 #include "tests/app/run/StationCases.h"
 
 using namespace std::chrono_literals;
@@ -15,15 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kDone = 0, kFailure = 1, kNotSaved = 3, kInterrupted = 130;
-
-// A station database holding the numbering examples.
-class TNumberingStation : public TStationTestDatabase {
-public:
-    TNumberingStation() : TStationTestDatabase(TTestSchema::Station, "console") {
-        Execute(std::string(kStation) + NumberingCase());
-    }
-    std::string Name() const { return Host() + "/" + Port() + ":" + FilePath(); }
-};
 
 // Controller 1 with `count` events a minute apart and no records: every event is restored.
 std::string ManyMissingEvents(int count) {
@@ -34,23 +26,6 @@ std::string ManyMissingEvents(int count) {
            "VALUES (1, 518, DATEADD(:i MINUTE TO TIMESTAMP '2024-01-01 00:00:00'), 123, 1001, NULL); i = i + "
            "1; "
            "END END^\nSET TERM ; ^\n";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
-         start = end + separator.size())
-        parts.push_back(text.substr(start, end - start));
-    if (start < text.size()) parts.push_back(text.substr(start));
-    return parts;
 }
 
 // The controller and record number of each row of a CSV report, after `skip` leading columns.
