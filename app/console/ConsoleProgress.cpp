@@ -29,13 +29,14 @@ TConsoleProgress::TConsoleProgress(TProgressLine& line, std::string source, TRun
 void TConsoleProgress::SetString(std::int32_t id, const std::string& text, std::uint8_t, bool, std::uint32_t,
                                  std::uint8_t, std::int32_t, const std::string&) {
     if (!IsStepLine(id)) return;
-    // A step's own updates (the rows loaded, the rows checked) keep the line's rate.
+    // A new step shows at once; the rows loaded keep the line's rate; the rows checked come
+    // through SetChecked.
     const bool newStep = id != FStepId;
     FStepId = id;
     FStep = text;
-    if (newStep)
+    if (newStep || id == 20)
         FLine.Show(
-            FSource, [this] { return Text(); }, true);
+            FSource, [this] { return Text(); }, newStep);
 }
 
 void TConsoleProgress::SetChecked(std::int32_t checked, std::int32_t total) {
