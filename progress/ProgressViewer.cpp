@@ -55,7 +55,7 @@ void TProgressViewer::CheckCancel() const {
     if (Cancelled()) throw EProgressCancelByUser(ProgressCancelledText);
 }
 
-bool TProgressViewer::Cancelled() const {
+bool TProgressViewer::Cancelled() const noexcept {
     return FWindowThread->Cancelled();
 }
 

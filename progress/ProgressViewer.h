@@ -124,7 +124,7 @@ public:
     double Position() const { return FPosition.load(); }
     void SetPosition(double value) { FPosition.store(value); }
     // True once the user has cancelled. Thread-safe.
-    bool Cancelled() const;
+    bool Cancelled() const noexcept;
     // Called in the window thread on every cancel; assign right after Create. Thread-safe.
     // Kept for callers that react to a cancel at once; the program itself polls CheckCancel.
     void SetOnCancel(TCancelEvent handler);

@@ -1,12 +1,11 @@
 #include "app/console/ConsoleBoxes.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "app/console/FoundRows.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
+#include "app/console/TerminalInput.h"
 #include "platform/format/Format.h"
 
 namespace {
@@ -14,18 +13,6 @@ namespace {
 void Print(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-}
-
-// One line from standard input, read byte by byte so that Ctrl+C ends the wait; nothing when
-// input ends or the read is interrupted.
-bool ReadAnswer(std::string& answer) {
-    char c = 0;
-    while (true) {
-        const ssize_t got = read(STDIN_FILENO, &c, 1);
-        if (got <= 0) return false;
-        if (c == '\n') return true;
-        answer += c;
-    }
 }
 
 }  // namespace
@@ -69,7 +56,7 @@ bool TConsoleBoxes::AskOnTerminal() const {
         stderr);
     std::fflush(stderr);
     std::string answer;
-    const bool answered = ReadAnswer(answer);
+    const bool answered = ReadInputLine(answer);
     if (!answered) std::fputs("\n", stderr);
     if (!answered || TInterruptFlag::Raised()) return false;
     return answer == "y" || answer == "Y" || answer == "д" || answer == "Д" || answer == "yes" ||

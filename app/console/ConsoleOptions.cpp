@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kDescription =
     "Восстанавливает записи отливов по таблице событий, без окна.\n"
-    "Пароль БД берётся из ISC_PASSWORD, с --ask-password вводится на терминале,\n"
+    "Пароль БД с --ask-password вводится на терминале, иначе берётся из ISC_PASSWORD,\n"
     "иначе из настроек установки.";
 
 constexpr const char* kFooter =

@@ -29,11 +29,14 @@ TConsoleProgress::TConsoleProgress(TProgressLine& line, std::string source, TRun
 void TConsoleProgress::SetString(std::int32_t id, const std::string& text, std::uint8_t, bool, std::uint32_t,
                                  std::uint8_t, std::int32_t, const std::string&) {
     if (!IsStepLine(id)) return;
-    const bool newStep = id != 30 || FStep.empty();
+    // A new step shows at once; the rows loaded keep the line's rate; the rows checked come
+    // through SetChecked.
+    const bool newStep = id != FStepId;
+    FStepId = id;
     FStep = text;
-    if (newStep)
+    if (newStep || id == 20)
         FLine.Show(
-            FSource, [this] { return Text(); }, true);
+            FSource, [this] { return Text(); }, newStep);
 }
 
 void TConsoleProgress::SetChecked(std::int32_t checked, std::int32_t total) {
@@ -45,7 +48,11 @@ void TConsoleProgress::SetChecked(std::int32_t checked, std::int32_t total) {
 }
 
 void TConsoleProgress::CheckCancel() {
-    if (TInterruptFlag::Raised()) throw EProgressCancelByUser("Прервано пользователем!");
+    if (TInterruptFlag::Raised()) throw EProgressCancelByUser(TInterruptFlag::Reason());
+}
+
+bool TConsoleProgress::CancelRequested() const noexcept {
+    return TInterruptFlag::Raised();
 }
 
 void TConsoleProgress::Finish() {

@@ -14,7 +14,8 @@ struct TRunTally {
 };
 
 // The run's viewer on the console: the step, rows checked of all, percent, rows a second,
-// elapsed and remaining time, on a TProgressLine. Cancelled by Ctrl+C (TInterruptFlag).
+// elapsed and remaining time, on a TProgressLine. Cancelled by Ctrl+C, SIGTERM or SIGHUP
+// (TInterruptFlag).
 class TConsoleProgress : public TRunProgress {
 public:
     // `source` names the station in front of the line; empty for a single run.
@@ -25,8 +26,9 @@ public:
                    const std::string& fontName) override;
     void SetPosition(double) override {}
     void SetChecked(std::int32_t checked, std::int32_t total) override;
-    // Throws EProgressCancelByUser once Ctrl+C has come.
+    // Throws EProgressCancelByUser once Ctrl+C (or SIGTERM, SIGHUP) has come, with its reason.
     void CheckCancel() override;
+    bool CancelRequested() const noexcept override;
     void Finish() override;
 
 private:
@@ -37,6 +39,7 @@ private:
     const std::string FSource;
     TRunTally& FTally;
     const TClock::time_point FStart = TClock::now();
+    std::int32_t FStepId = 0;
     std::string FStep;
     std::int32_t FChecked = 0;
     std::int32_t FTotal = 0;

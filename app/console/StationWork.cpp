@@ -20,7 +20,9 @@ int Rank(int status) {
     switch (status) {
         case kExitFailure:
             return 5;
+        case kExitHangUp:
         case kExitInterrupted:
+        case kExitTerminated:
             return 4;
         case kExitBusy:
             return 2;
@@ -34,7 +36,7 @@ int Rank(int status) {
 // The status of a run that ended without a failure.
 int FinishedStatus(const TConsolePolicy& policy, const TFoundRows& rows, bool saved) {
     if (saved) return kExitDone;
-    if (TInterruptFlag::Raised()) return kExitInterrupted;
+    if (TInterruptFlag::Raised()) return TInterruptFlag::ExitStatus();
     return rows.Found() > 0 ? kExitNotSaved : kExitDone;
 }
 
@@ -57,6 +59,7 @@ int WorseExitStatus(int a, int b) {
 
 TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job) {
     TStationOutcome outcome;
+    outcome.Started = true;
     TFoundRows rows(job.Policy.Print && job.Policy.Table, job.Report != nullptr);
     TConsoleBoxes boxes(job.Policy, rows, *job.Line);
     TRunTally tally;
@@ -74,10 +77,10 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
         outcome.ExitStatus = kExitBusy;
         outcome.Message = busy.what();
     } catch (const EProgressCancelByUser& cancel) {
-        outcome.ExitStatus = kExitInterrupted;
+        outcome.ExitStatus = TInterruptFlag::ExitStatus();
         outcome.Message = cancel.what();
     } catch (const std::exception& failure) {
-        outcome.ExitStatus = TInterruptFlag::Raised() ? kExitInterrupted : kExitFailure;
+        outcome.ExitStatus = TInterruptFlag::Raised() ? TInterruptFlag::ExitStatus() : kExitFailure;
         outcome.Message = failure.what();
     }
     job.Line->Clear();

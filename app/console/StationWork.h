@@ -12,17 +12,21 @@ class TProgressLine;
 class TQLXLogger;
 
 // Exit statuses of the console, per station and for the program.
-inline constexpr int kExitDone = 0;           // saved, or nothing missing
-inline constexpr int kExitFailure = 1;        // a failure, with the server's message
-inline constexpr int kExitInterrupted = 130;  // Ctrl+C: everything rolled back
-inline constexpr int kExitNotSaved = 3;       // rows found and not saved
-inline constexpr int kExitBusy = 5;           // another restoration of the database runs: nothing done
+inline constexpr int kExitDone = 0;      // saved, or nothing missing
+inline constexpr int kExitFailure = 1;   // a failure, with the server's message
+inline constexpr int kExitNotSaved = 3;  // rows found and not saved
+inline constexpr int kExitBusy = 5;      // another restoration of the database runs: nothing done
+// Ended by a signal (TInterruptFlag): everything not yet committed rolled back.
+inline constexpr int kExitHangUp = 129;       // SIGHUP
+inline constexpr int kExitInterrupted = 130;  // Ctrl+C (SIGINT)
+inline constexpr int kExitTerminated = 143;   // SIGTERM
 
-// The worse of two exit statuses, in the order 1, 130, 5, 3, 0.
+// The worse of two exit statuses, in the order 1, the signal's (129, 130, 143), 5, 3, 0.
 int WorseExitStatus(int a, int b);
 
 // What one station's work ended with.
 struct TStationOutcome {
+    bool Started = false;  // false: a signal came before the station's turn
     std::int32_t EventsRead = 0;
     std::int32_t Missing = 0;   // rows found to restore, refused ones included
     std::int32_t Restored = 0;  // rows saved
@@ -43,7 +47,7 @@ struct TStationJob {
 
 // One restoration run on `target` with its own components, connection and transaction; its rows
 // go to the report once its outcome is known. Never throws: a failure ends as kExitFailure with
-// its message.
+// its message, a signal with its status.
 TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job);
 
 // The console's last line for what became of the rows of a station (or of many, summed up):

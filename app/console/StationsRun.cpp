@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/console/InterruptFlag.h"
+#include "app/console/InterruptionNote.h"
 #include "app/run/RestoredRowsTable.h"
 #include "logger/QLXLogger.h"
 #include "platform/format/Format.h"
@@ -15,8 +17,10 @@ std::string OutcomeText(const TStationOutcome& outcome, TConsoleCommand command)
     switch (outcome.ExitStatus) {
         case kExitFailure:
             return "ошибка: " + outcome.Message;
+        case kExitHangUp:
         case kExitInterrupted:
-            return "прервано";
+        case kExitTerminated:
+            return outcome.Started ? "прервано" : "не начато";
         case kExitBusy:
             return outcome.Message;
         case kExitNotSaved:
@@ -58,8 +62,9 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
                  const std::string& logFileName) {
     std::vector<TStationOutcome> outcomes(stations.size());
     std::atomic<std::size_t> next{0};
+    // After a signal no further station is started; those under way roll back.
     const auto worker = [&] {
-        for (std::size_t i = next++; i < stations.size(); i = next++)
+        for (std::size_t i = next++; i < stations.size() && !TInterruptFlag::Raised(); i = next++)
             outcomes[i] = WorkTaggedStation(stations[i], i, common, logFileName);
     };
     {
@@ -68,6 +73,8 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
             std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), stations.size());
         for (std::size_t i = 0; i < count; ++i) workers.emplace_back(worker);
     }
+    for (TStationOutcome& outcome : outcomes)
+        if (!outcome.Started) outcome.ExitStatus = TInterruptFlag::ExitStatus();
     // Under the table, one line for the rows of every station together.
     TStationOutcome total;
     for (const TStationOutcome& outcome : outcomes) {
@@ -76,6 +83,7 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
         total.ExitStatus = WorseExitStatus(total.ExitStatus, outcome.ExitStatus);
     }
     std::string summary = StationsSummary(stations, outcomes, common.Policy.Command);
+    if (TInterruptFlag::Raised()) summary += InterruptionNote(stations, outcomes);
     if (const std::string saved = SavedRowsLine(total); !saved.empty()) summary += saved + "\n";
     std::fwrite(summary.data(), 1, summary.size(), stdout);
     std::fflush(stdout);

@@ -1,5 +1,6 @@
-// The console's entry: reads the command line, takes Ctrl+C before any connection, opens the
-// window's log where the window keeps it, and checks or restores one station or a list of them.
+// The console's entry: reads the command line, takes Ctrl+C, SIGTERM and SIGHUP before any
+// connection, opens the window's log where the window keeps it, and checks or restores one station
+// or a list of them.
 
 #include <unistd.h>
 
@@ -13,8 +14,10 @@
 #include "app/console/HostAddresses.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
+#include "app/console/StandardStreams.h"
 #include "app/console/StationDuplicates.h"
 #include "app/console/StationsRun.h"
+#include "app/install/CommandLine.h"
 #include "app/install/LogLocation.h"
 #include "logger/QLXLogger.h"
 
@@ -51,8 +54,11 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
     const bool table = options.Command == TConsoleCommand::Check || !options.Yes;
     job.Policy = {options.Command, options.Yes, isatty(STDIN_FILENO) != 0, !manyStations, table};
     job.Password = ConsoleDatabasePassword(options.AskPassword, environment);
-    // Ctrl+C at the password prompt ends the program before it connects anywhere.
-    if (TInterruptFlag::Raised()) return kExitInterrupted;
+    // A signal at the password prompt ends the program before it connects anywhere.
+    if (TInterruptFlag::Raised()) {
+        std::fprintf(stderr, "raruduz: %s\n", TInterruptFlag::Reason().c_str());
+        return TInterruptFlag::ExitStatus();
+    }
     job.Log = &log;
     job.Line = &line;
     job.Report = report.get();
@@ -68,9 +74,14 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProtectStandardStreams();
     TConsoleOptions options;
     if (const auto exitCode = ParseConsoleOptions({argv, argv + argc}, options, std::cout, std::cerr))
         return *exitCode;
+    if (options.AskPassword && !CanAskPassword()) {
+        std::fprintf(stderr, "raruduz: %s\n", kNoTerminalForPassword);
+        return kUsageExitCode;
+    }
     const TInterruptFlag interrupt;
     try {
         const TQLXLoggerUnit loggerUnit;

@@ -1,6 +1,9 @@
 #include "app/run/RestorationRun.h"
 
 #include "app/framework/MessageBoxes.h"
+#include "app/run/CancelWatcher.h"
+#include "app/run/CommitSignalHold.h"
+#include "app/run/FetchProgress.h"
 #include "app/run/RestorationGuard.h"
 #include "app/run/RestorationMark.h"
 #include "app/run/RestoredRecords.h"
@@ -8,7 +11,9 @@
 #include "app/station/StationStatements.h"
 #include "app/station/TideLogInsertion.h"
 #include "logger/QLXLogger.h"
+#include "platform/db/IBError.h"
 #include "platform/format/Format.h"
+#include "progress/ProgressViewer.h"
 
 namespace {
 
@@ -41,8 +46,11 @@ void TRestorationRun::Execute(const TRunInputs& inputs) {
     // viewer could not be made.
     try {
         FViewer = FViewers("Обработка базы данных");
+        // The look at other restorations is short and checks the cancel between its reads; the
+        // watcher starts after it, so that a cancel it sends always meets the run's own calls.
         if (inputs.Restoring)
             RequireSoleRestoration(FComponents.Database, [this] { FViewer->CheckCancel(); });
+        WatchForCancel();
         WorkInTransaction();
     } catch (...) {
         CloseAll();
@@ -62,6 +70,7 @@ void TRestorationRun::Connect(const TRunInputs& inputs) {
     FNumbering = TRecordNumbering();
     FInsertedCount = 0;
     FPreview = TRestoredRowsPreview();
+    FCancelReachedServer = false;
     database.Open();
 }
 
@@ -71,15 +80,47 @@ void TRestorationRun::WorkInTransaction() {
         FRestored = std::make_unique<TRestoredRecords>(FComponents);
         ScanEvents();
         Decide();
+    } catch (const EIBError& failure) {
+        RollBackAfterFailure();
+        // The server ends a call that the user's cancel stopped with a failure of its own: the
+        // run ends as cancelled, not as failed.
+        if (failure.Cancelled() && FCancelReachedServer) ThrowCancel();
+        throw;
     } catch (...) {
-        // The failure that ended the run is the one to report; a failed rollback changes nothing,
-        // since the transaction goes inactive in the closing steps.
-        try {
-            FComponents.TranWrite.Rollback();
-        } catch (const std::exception&) {
-        }
+        RollBackAfterFailure();
         throw;
     }
+}
+
+void TRestorationRun::ThrowCancel() const {
+    // The viewer raises its own failure, whose text says what cancelled.
+    if (FViewer) FViewer->CheckCancel();
+    throw EProgressCancelByUser(ProgressCancelledText);
+}
+
+void TRestorationRun::RollBackAfterFailure() noexcept {
+    StopWatchingForCancel();
+    // The failure that ended the run is the one to report; a failed rollback changes nothing,
+    // since the transaction goes inactive in the closing steps.
+    try {
+        FComponents.TranWrite.Rollback();
+    } catch (const std::exception&) {
+    }
+}
+
+void TRestorationRun::WatchForCancel() {
+    TRunProgress* viewer = FViewer.get();
+    TIBDatabase* database = &FComponents.Database;
+    FCancelWatcher = std::make_unique<TCancelWatcher>([viewer] { return viewer->CancelRequested(); },
+                                                      [database] { return database->CancelOperation(); });
+}
+
+void TRestorationRun::StopWatchingForCancel() noexcept {
+    if (!FCancelWatcher) return;
+    FCancelWatcher->Stop();
+    FCancelReachedServer = FCancelWatcher->Fired();
+    FCancelWatcher.reset();
+    if (FCancelReachedServer) FComponents.Database.WithdrawCancel();
 }
 
 void TRestorationRun::ShowLine(std::int32_t id, const std::string& text, std::uint32_t color) {
@@ -90,9 +131,10 @@ void TRestorationRun::ScanEvents() {
     TIBDataSet& dsRead = FComponents.dsRead;
     dsRead.SetSelectSQL(SelectEventsSql());
     ShowLine(10, "1) Запрос к базе данных", clGreen);
+    // A cancel that came already ends the run before the server starts on the select.
+    if (FViewer->CancelRequested()) FViewer->CheckCancel();
     dsRead.Open();
-    ShowLine(20, "2) Загрузка выбранных записей", clGreen);
-    dsRead.FetchAll();
+    FetchAllRows();
     while (!dsRead.Eof()) {
         FViewer->CheckCancel();
         const int position = dsRead.RecNo();
@@ -104,6 +146,14 @@ void TRestorationRun::ScanEvents() {
         dsRead.Next();
     }
     ShowLine(20, "4) Проверка базы завершена!", clGreen);
+}
+
+void TRestorationRun::FetchAllRows() {
+    TIBDataSet& dsRead = FComponents.dsRead;
+    TFetchProgress progress(*FViewer, [this](const std::string& text) { ShowLine(20, text, clGreen); });
+    progress.Started(dsRead.RecordCount());
+    dsRead.FetchAll([&progress](int rowsRead) { progress.RowRead(rowsRead); });
+    progress.Finished(dsRead.RecordCount());
 }
 
 void TRestorationRun::ExamineRow() {
@@ -140,6 +190,8 @@ void TRestorationRun::RestoreMissing(std::int32_t controller) {
 }
 
 void TRestorationRun::Decide() {
+    // From here on nothing is cancelled: the user's answer decides, and a commit runs to its end.
+    StopWatchingForCancel();
     FViewer->Finish();
     FViewer.reset();
     if (FInsertedCount <= 0) {
@@ -151,6 +203,8 @@ void TRestorationRun::Decide() {
     const std::string question = Format(kConfirmation, {FInsertedCount});
     if (FBoxes.MessageBoxWithDetails(question, "Внимание!", TMsgButtons::OkCancel, TMsgIcon::Information,
                                      FPreview.Text()) == TModalResult::Ok) {
+        // A signal that would end the program waits until the log says what the database got.
+        const TCommitSignalHold hold;
         FComponents.TranWrite.Commit();
         FLog.Log("Данные сохранены в базе данных", lkPlain);
     } else {
@@ -161,6 +215,7 @@ void TRestorationRun::Decide() {
 void TRestorationRun::CloseAll() noexcept {
     // Each step runs even when the one before it fails; the run's own failure, if any, is the
     // one the caller sees.
+    StopWatchingForCancel();
     try {
         FComponents.TranWrite.SetActive(false);
     } catch (const std::exception&) {

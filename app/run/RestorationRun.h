@@ -14,6 +14,7 @@ class TStationComponents;
 class TMessageBoxes;
 class TQLXLogger;
 class TRestoredRecords;
+class TCancelWatcher;
 
 // The four inputs of a run as the main window's boxes hold them at the click.
 struct TRunInputs {
@@ -29,7 +30,9 @@ struct TRunInputs {
 // One restoration run: connects, reads every dispensing event of the version-2 controllers,
 // restores each missing dispensing record with the controller's next record number, all in one
 // transaction, and commits only when the user confirms. Everything not committed is rolled back
-// and the database is disconnected on every way out. Runs on the calling thread.
+// and the database is disconnected on every way out. Runs on the calling thread; from the
+// viewer's making to the question, a cancel watcher thread (CancelWatcher.h) stops a call that
+// waits on the server as soon as the user cancels.
 class TRestorationRun {
 public:
     TRestorationRun(TStationComponents& components, TMessageBoxes& boxes, TQLXLogger& log,
@@ -39,8 +42,8 @@ public:
     TRestorationRun& operator=(const TRestorationRun&) = delete;
 
     // Runs once. Throws the failure that ended the run (EIBError of the database, EProgressCancelByUser
-    // after a cancel, ERestorationBusy when another restoration holds the database) once everything
-    // is rolled back and closed.
+    // after a cancel, also one that stopped the server's work on a call, ERestorationBusy when
+    // another restoration holds the database) once everything is rolled back and closed.
     void Execute(const TRunInputs& inputs);
 
     // Rows inserted with success in this run (committed or not).
@@ -54,7 +57,15 @@ public:
 private:
     void Connect(const TRunInputs& inputs);
     void WorkInTransaction();
+    void RollBackAfterFailure() noexcept;
+    // Raises the failure of the user's cancel.
+    [[noreturn]] void ThrowCancel() const;
+    void WatchForCancel();
+    // Stops the cancel watcher before anything ends the transaction and withdraws a cancel that
+    // reached the server too late to meet its call.
+    void StopWatchingForCancel() noexcept;
     void ScanEvents();
+    void FetchAllRows();
     void ExamineRow();
     void RestoreMissing(std::int32_t controller);
     bool RecogniseRestoredRecord(std::int32_t controller);
@@ -67,6 +78,8 @@ private:
     TQLXLogger& FLog;
     TViewerFactory FViewers;
     std::unique_ptr<TRunProgress> FViewer;
+    std::unique_ptr<TCancelWatcher> FCancelWatcher;
+    bool FCancelReachedServer = false;  // the watcher stopped a call on the server
     std::unique_ptr<TRestoredRecords> FRestored;
     TRecordNumbering FNumbering;
     std::int32_t FInsertedCount = 0;

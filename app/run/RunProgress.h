@@ -21,6 +21,10 @@ public:
     virtual void SetChecked(std::int32_t checked, std::int32_t total) {}
     // Throws EProgressCancelByUser once the user has cancelled.
     virtual void CheckCancel() = 0;
+    // True once the user has cancelled. Thread-safe, never throws: the run's cancel watcher asks
+    // it from its own thread while the run waits on the server. A viewer without a cancel of its
+    // own never has one.
+    virtual bool CancelRequested() const noexcept { return false; }
     // Closes the window; nothing else may be called afterwards.
     virtual void Finish() = 0;
 };

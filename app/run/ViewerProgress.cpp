@@ -16,6 +16,7 @@ public:
     }
     void SetPosition(double percent) override { FViewer->SetPosition(percent); }
     void CheckCancel() override { FViewer->CheckCancel(); }
+    bool CancelRequested() const noexcept override { return FViewer->Cancelled(); }
     void Finish() override { FViewer->Finish(); }
 
 private:

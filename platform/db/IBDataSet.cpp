@@ -147,6 +147,11 @@ void TIBDataSet::FetchAll() {
     }
 }
 
+void TIBDataSet::FetchAll(const std::function<void(int rowsRead)>& onRow) {
+    RequireActive();
+    while (FetchOne()) onRow(RecordCount());
+}
+
 void TIBDataSet::CloseCursor() noexcept {
     if (!handles_->cursor) return;
     try {

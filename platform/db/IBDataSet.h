@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ public:
     void Open();
     // Reads every remaining row of the result; the current row stays.
     void FetchAll();
+    // The same, calling `onRow` with the number of rows read so far after
+    // each row it reads. What `onRow` throws ends the reading there: the
+    // rows read stay, and so does the cursor until Close.
+    void FetchAll(const std::function<void(int rowsRead)>& onRow);
     // Drops the result and the cursor.
     void Close() noexcept;
     bool Active() const noexcept { return active_; }

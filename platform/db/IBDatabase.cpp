@@ -1,5 +1,7 @@
 #include "platform/db/IBDatabase.h"
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -156,6 +158,16 @@ void TIBDatabase::DropDatabase() {
 
 bool TIBDatabase::Connected() const noexcept {
     return static_cast<bool>(*attachment_);
+}
+
+bool TIBDatabase::CancelOperation() noexcept {
+    return attachment_->Cancel(fb_cancel_raise);
+}
+
+void TIBDatabase::WithdrawCancel() noexcept {
+    // Disabling drops a raised cancel that nothing has met yet; enabling lets the next one through.
+    attachment_->Cancel(fb_cancel_disable);
+    attachment_->Cancel(fb_cancel_enable);
 }
 
 const detail::TAttachmentHandle& TIBDatabase::Handle() const {

@@ -56,6 +56,17 @@ public:
     // but every handle is released and the database is closed all the same.
     void Close();
     bool Connected() const noexcept;
+
+    // Asks the server to stop the call that the database's thread is making
+    // now (a select being executed or fetched), which then fails with an
+    // EIBError whose Cancelled() is true. Thread-safe, and meant for another
+    // thread: it does not wait for that call. False when not connected, when
+    // no call is under way, or when the client cannot cancel.
+    bool CancelOperation() noexcept;
+    // Withdraws a cancel that reached the server only after its call had
+    // ended, so that it cannot stop the next call (the rollback that follows).
+    // For the database's own thread, once no CancelOperation can come.
+    void WithdrawCancel() noexcept;
     // Creates the database file named by the connection string and stays
     // connected to it; throws EIBError when the server refuses.
     void CreateDatabase();

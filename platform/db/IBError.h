@@ -15,6 +15,10 @@ public:
 
     // The first error code of the client's status vector (isc_...), 0 when none.
     long IBErrorCode() const noexcept { return ibErrorCode_; }
+    // True for a call that TIBDatabase::CancelOperation stopped (isc_cancelled).
+    bool Cancelled() const noexcept { return ibErrorCode_ == kCancelledCode; }
+
+    static constexpr long kCancelledCode = 335544794;
 
 private:
     long ibErrorCode_;

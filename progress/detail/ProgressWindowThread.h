@@ -42,7 +42,7 @@ public:
     void SetRequestedButtonVisible(bool visible);
 
     // True once the user has cancelled. Thread-safe.
-    bool Cancelled() const { return FCancelled.load(); }
+    bool Cancelled() const noexcept { return FCancelled.load(); }
     // Called in this thread on every cancel. Thread-safe.
     void SetOnCancel(TCancelEvent handler);
     // Marks the viewer cancelled and calls its OnCancel, swallowing what that raises.

@@ -79,6 +79,10 @@ void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display
     FPid = Spawn(commandLine, (FFolder / "output.txt").string(), variables);
 }
 
+void TProgramUnderTest::Signal(int signal) const {
+    if (FPid > 0) kill(FPid, signal);
+}
+
 int TProgramUnderTest::WaitExit(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (FPid > 0) {

@@ -32,6 +32,8 @@ public:
     // `arguments` after its name.
     void StartOnDisplay(const std::optional<std::string>& display,
                         const std::vector<std::string>& arguments = {});
+    // Sends `signal` to the program.
+    void Signal(int signal) const;
     // Waits for the program to end; its exit status, or -1 when it still runs at the deadline.
     int WaitExit(std::chrono::milliseconds timeout);
     // The program's standard output and error so far.

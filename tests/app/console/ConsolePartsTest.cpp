@@ -17,6 +17,14 @@ TEST(WorseExitStatusTest, OrderIsFailureInterruptedBusyNotSavedDone) {
     }
 }
 
+TEST(WorseExitStatusTest, EverySignalsStatusRanksAsTheInterruption) {
+    for (const int signalStatus : {kExitHangUp, kExitInterrupted, kExitTerminated}) {
+        EXPECT_EQ(WorseExitStatus(kExitFailure, signalStatus), kExitFailure);
+        EXPECT_EQ(WorseExitStatus(signalStatus, kExitNotSaved), signalStatus);
+        EXPECT_EQ(WorseExitStatus(kExitDone, signalStatus), signalStatus);
+    }
+}
+
 TEST(SavedRowsLineTest, SaysWhatBecameOfTheRowsOfAnyOutcome) {
     struct TCase {
         std::int32_t missing, restored;

@@ -14,19 +14,20 @@ public:
     void SetString(std::int32_t id, const std::string& text, std::uint8_t, bool, std::uint32_t, std::uint8_t,
                    std::int32_t, const std::string&) override {
         FRecord.Lines.emplace_back(id, text);
+        if (FRecord.OnLine) FRecord.OnLine(id, text);
     }
     void SetPosition(double percent) override { FRecord.Positions.push_back(percent); }
     void CheckCancel() override {
         ++FRecord.Checks;
         if (FRecord.Checks == FRecord.ActAtCheck && FRecord.Act) FRecord.Act();
-        if (FRecord.Checks == FRecord.CancelAtCheck) FCancelled = true;
-        if (FCancelled) throw EProgressCancelByUser("Прервано пользователем!");
+        if (FRecord.Checks == FRecord.CancelAtCheck) FRecord.UserCancel->store(true);
+        if (CancelRequested()) throw EProgressCancelByUser("Прервано пользователем!");
     }
+    bool CancelRequested() const noexcept override { return FRecord.UserCancel->load(); }
     void Finish() override { FRecord.Finished = true; }
 
 private:
     TViewerRecord& FRecord;
-    bool FCancelled = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,14 +38,18 @@ protected:
     std::string ApplicationTitle() const override { return "Raruduzuz"; }
 };
 
-// What the run showed in its viewer; the viewer is cancelled by the user at a chosen row, and
-// the test may do something to the world at a chosen row.
+// What the run showed in its viewer; the viewer is cancelled by the user at a chosen row, at a
+// chosen line or from another thread, and the test may do something to the world at a chosen row.
 struct TViewerRecord {
     std::vector<std::pair<std::int32_t, std::string>> Lines;  // every SetString, in order
     std::vector<double> Positions;
     int CancelAtCheck = 0;  // the CheckCancel call (from 1) that meets a cancel; 0: never
     int ActAtCheck = 0;     // the CheckCancel call (from 1) that calls Act first; 0: never
     std::function<void()> Act;
+    // Called with every line the run shows, right after it is recorded.
+    std::function<void(std::int32_t id, const std::string& text)> OnLine;
+    // The user's cancel, which any thread may give.
+    std::shared_ptr<std::atomic<bool>> UserCancel = std::make_shared<std::atomic<bool>>(false);
     int Checks = 0;
     bool Created = false;
     bool Finished = false;
