@@ -8,6 +8,7 @@
 #include "app/console/ProgressLine.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
+#include "platform/db/IBErrorCauses.h"
 #include "platform/format/Format.h"
 #include "progress/ProgressViewer.h"
 
@@ -57,7 +58,7 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
         outcome.Message = cancel.what();
     } catch (const std::exception& failure) {
         outcome.ExitStatus = TInterruptFlag::Raised() ? kExitInterrupted : kExitFailure;
-        outcome.Message = failure.what();
+        outcome.Message = ExplainedMessage(failure);
     }
     job.Line->Clear();
     outcome.EventsRead = tally.EventsRead;
