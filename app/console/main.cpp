@@ -17,6 +17,7 @@
 #include "app/console/StationsRun.h"
 #include "app/install/LogLocation.h"
 #include "logger/QLXLogger.h"
+#include "platform/db/IBClientLocale.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseUtf8CharacterType();
     TConsoleOptions options;
     if (const auto exitCode = ParseConsoleOptions({argv, argv + argc}, options, std::cout, std::cerr))
         return *exitCode;
