@@ -42,9 +42,11 @@ usage() {
   exit 2
 }
 
-# Runs a command as the server's user with the instance's environment only.
+# Runs a command as the server's user with the instance's environment only. The server turns
+# a database's UTF-8 file name into its locale's character set: under the POSIX locale it
+# refuses Cyrillic names, so it runs under C.UTF-8, which glibc carries built in.
 as_server() {
-  local env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$fb"
+  local env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$fb" LANG=C.UTF-8
     FIREBIRD="$fb" FIREBIRD_LOCK="$fb/lock" FIREBIRD_TMP="$fb/tmp")
   if ((EUID == 0)); then
     setpriv --reuid=firebird --regid=firebird --init-groups "${env[@]}" "$@"

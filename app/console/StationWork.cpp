@@ -9,6 +9,7 @@
 #include "app/run/RestorationGuard.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
+#include "platform/db/IBErrorCauses.h"
 #include "platform/format/Format.h"
 #include "progress/ProgressViewer.h"
 
@@ -81,7 +82,7 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
         outcome.Message = cancel.what();
     } catch (const std::exception& failure) {
         outcome.ExitStatus = TInterruptFlag::Raised() ? TInterruptFlag::ExitStatus() : kExitFailure;
-        outcome.Message = failure.what();
+        outcome.Message = ExplainedMessage(failure);
     }
     job.Line->Clear();
     outcome.EventsRead = tally.EventsRead;

@@ -20,6 +20,7 @@
 #include "app/install/CommandLine.h"
 #include "app/install/LogLocation.h"
 #include "logger/QLXLogger.h"
+#include "platform/db/IBClientLocale.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
 
 int main(int argc, char** argv) {
     ProtectStandardStreams();
+    UseUtf8CharacterType();
     TConsoleOptions options;
     if (const auto exitCode = ParseConsoleOptions({argv, argv + argc}, options, std::cout, std::cerr))
         return *exitCode;

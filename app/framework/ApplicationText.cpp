@@ -1,6 +1,7 @@
 #include "app/framework/ApplicationText.h"
 
 #include "app/framework/MessageBoxes.h"
+#include "platform/db/IBErrorCauses.h"
 #include "platform/text/AsciiCase.h"
 
 std::string ApplicationTitle(std::string_view executablePath) {
@@ -22,5 +23,5 @@ std::string ErrorBoxText(std::string_view message) {
 }
 
 void TMessageBoxes::ShowException(const std::exception& failure) {
-    MessageBox(ErrorBoxText(failure.what()), ApplicationTitle(), TMsgButtons::Ok, TMsgIcon::Error);
+    MessageBox(ErrorBoxText(ExplainedMessage(failure)), ApplicationTitle(), TMsgButtons::Ok, TMsgIcon::Error);
 }

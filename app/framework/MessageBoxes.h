@@ -30,7 +30,8 @@ public:
         return MessageBox(text, caption, buttons, icon);
     }
 
-    // The default exception handler: the failure's message under the application title, error icon, OK.
+    // The default exception handler: the failure's message under the application title, error icon, OK;
+    // a database failure's message has the sentence that explains it above the client's text.
     void ShowException(const std::exception& failure);
 
 protected:

@@ -16,6 +16,7 @@
 #include "app/main/DisplayCheck.h"
 #include "app/settings/InstallSettings.h"
 #include "logger/QLXLogger.h"
+#include "platform/db/IBClientLocale.h"
 #include "progress/ProgressViewer.h"
 
 namespace {
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         TUnitScope viewerUnit(ProgressViewerUnitInitialize, ProgressViewerUnitFinalize);
         TUnitScope loggerUnit(QLXLoggerUnitInitialize, QLXLoggerUnitFinalize);
         TApplication application(argc, argv);
+        // After the application object, which takes the environment's locale.
+        UseUtf8CharacterType();
         display.Release();
         TQtMessageBoxes boxes(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
         application.SetMessageBoxes(&boxes);

@@ -3,8 +3,6 @@
 #include <ibase.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -12,6 +10,7 @@
 #include "platform/db/IBDataSet.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/db/detail/AttachmentHandle.h"
+#include "platform/db/detail/ConnectionParams.h"
 #include "platform/db/detail/FbApi.h"
 #include "platform/db/detail/FbClientLibrary.h"
 #include "platform/db/detail/KeptSignalHandlers.h"
@@ -20,56 +19,6 @@
 
 using detail::TIBStatus;
 using detail::TXpbBuilder;
-
-namespace {
-
-// The connection-parameter names the components understand, with their tags.
-struct TDpbName {
-    const char* name;
-    unsigned char tag;
-    bool isNumber;
-};
-constexpr TDpbName DpbNames[] = {
-    {"user_name", isc_dpb_user_name, false},       {"password", isc_dpb_password, false},
-    {"lc_ctype", isc_dpb_lc_ctype, false},         {"sql_role_name", isc_dpb_sql_role_name, false},
-    {"page_size", isc_dpb_page_size, true},        {"set_db_charset", isc_dpb_set_db_charset, false},
-    {"process_name", isc_dpb_process_name, false},
-};
-
-int WholeNumber(const std::string& name, const std::string& value) {
-    char* end = nullptr;
-    long number = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || number < 0 || number > INT32_MAX)
-        throw Exception("Параметр \"" + name + "\" должен быть целым числом: \"" + value + "\"");
-    return static_cast<int>(number);
-}
-
-void AddDpbLine(TXpbBuilder& dpb, const std::string& line) {
-    TIBStatus status;
-    std::string name = TIBParamList::NameOf(line);
-    if (name.empty()) return;
-    for (const TDpbName& known : DpbNames) {
-        if (name != known.name) continue;
-        std::string value = TIBParamList::ValueOf(line);
-        if (known.isNumber)
-            dpb->insertInt(&status, known.tag, WholeNumber(name, value));
-        else
-            dpb->insertString(&status, known.tag, value.c_str());
-        return;
-    }
-    throw Exception("Неизвестный параметр подключения к базе данных: \"" + name + "\"");
-}
-
-// The parameter block of a connection: the dialect, the time to wait for the
-// server's answer (none for 0) and the parameter list.
-void BuildDpb(TXpbBuilder& dpb, int dialect, int connectTimeout, const TIBParamList& params) {
-    TIBStatus status;
-    dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);
-    if (connectTimeout > 0) dpb->insertInt(&status, isc_dpb_connect_timeout, connectTimeout);
-    for (const std::string& line : params.Lines()) AddDpbLine(dpb, line);
-}
-
-}  // namespace
 
 TIBDatabase::TIBDatabase() : attachment_(std::make_unique<detail::TAttachmentHandle>()) {}
 
@@ -100,7 +49,7 @@ void TIBDatabase::Attach(bool creating) {
     const detail::TKeptSignalHandlers keptHandlers;  // over loading, the dispatcher and attaching
     const detail::TFbClientLibrary& client = detail::FbClient();
     TXpbBuilder dpb(Firebird::IXpbBuilder::DPB);
-    BuildDpb(dpb, sqlDialect_, connectTimeout_, params_);
+    detail::BuildDpb(dpb, sqlDialect_, connectTimeout_, params_);
     TIBStatus status;
     if (creating) dpb->insertInt(&status, isc_dpb_set_db_sql_dialect, sqlDialect_);
     const unsigned length = dpb->getBufferLength(&status);

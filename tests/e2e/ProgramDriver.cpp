@@ -12,8 +12,14 @@ namespace {
 // it is more than a fill of one colour.
 constexpr double kSameShare = 0.95;
 constexpr std::size_t kFewestColours = 8;
-// Texts up to this length are typed key by key; longer ones are pasted.
+// ASCII texts up to this length are typed key by key; the others are pasted.
 constexpr std::size_t kLongestTyped = 200;
+
+bool IsAscii(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 std::filesystem::path GrabFolder(const TProgramUnderTest& program) {
     return program.Folder() / "grabs";
@@ -38,12 +44,14 @@ void TProgramDriver::TypeInto(int x, int y, const std::string& text) {
     RunCommand({"xdotool", "windowfocus", "--sync", id});
     RunCommand({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
     RunCommand({"xdotool", "key", "ctrl+a", "BackSpace"});
-    if (text.size() <= kLongestTyped) {
+    if (text.size() <= kLongestTyped && IsAscii(text)) {
         if (!text.empty()) RunCommand({"xdotool", "type", "--delay", "5", "--", text});
         return;
     }
     // A long text is pasted, as a person would bring it in: typed key by key, every key lays
-    // the whole line out anew, and 10,000 keys take many minutes.
+    // the whole line out anew, and 10,000 keys take many minutes. So is a text with letters the
+    // display's keyboard map lacks: xdotool maps each such letter onto a spare key for a moment,
+    // and the program reads some of those keys before it sees the new map.
     const auto file = Program.Folder() / "paste.txt";
     std::ofstream(file, std::ios::binary) << text;
     // Qt asks for the kinds of text first, then for the text: xclip ends after both.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/IBError.h"
+#include "platform/db/detail/StatusCodes.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/Utf8.h"
 
@@ -41,12 +42,6 @@ std::string_view WholeCharacters(std::string_view text) {
     return text.substr(0, end);
 }
 
-// The first error code of the status vector (isc_...), 0 when there is none.
-long FirstErrorCode(Firebird::IStatus* status) {
-    const intptr_t* vector = status->getErrors();
-    return vector[0] == isc_arg_gds ? static_cast<long>(vector[1]) : 0;
-}
-
 }  // namespace
 
 void RaiseIBError(Firebird::IStatus* status) {
@@ -62,7 +57,7 @@ void RaiseIBError(Firebird::IStatus* status) {
     // Server texts that quote data carry the connection's code page.
     if (!IsValidUtf8(text)) text = Cp1251ToUtf8(text);
     if (cut) text += "…";
-    throw EIBError(std::move(text), FirstErrorCode(status));
+    throw EIBError(std::move(text), StatusCodesOf(status->getErrors()));
 }
 
 TXpbBuilder::TXpbBuilder(unsigned kind) {

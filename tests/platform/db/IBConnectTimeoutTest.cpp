@@ -12,6 +12,7 @@
 
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
+#include "platform/db/IBErrorCauses.h"
 #include "platform/db/detail/ServerProbe.h"
 
 using ::testing::HasSubstr;
@@ -115,7 +116,10 @@ protected:
 
 TEST_F(IBConnectTimeoutTest, ServerThatNeverAnswersFailsAfterTheTimeout) {
     TSilentPort port(false);
-    EXPECT_NE(FailedConnect(port.ConnectionString()).IBErrorCode(), 0);
+    const EIBError error = FailedConnect(port.ConnectionString());
+    EXPECT_NE(error.IBErrorCode(), 0);
+    // The client's own connect timeout.
+    EXPECT_EQ(IBErrorCause(error), TIBErrorCause::ServerUnreachable) << error.Message();
 }
 
 TEST_F(IBConnectTimeoutTest, HostThatDropsPacketsFailsAfterTheTimeout) {
@@ -123,6 +127,9 @@ TEST_F(IBConnectTimeoutTest, HostThatDropsPacketsFailsAfterTheTimeout) {
     EIBError error = FailedConnect(port.ConnectionString());
     EXPECT_THAT(error.Message(), HasSubstr("\"127.0.0.1\" не ответил на порту " + port.Port() + " за 1 с"));
     EXPECT_EQ(error.IBErrorCode(), 335544721);  // isc_network_error
+    // Explained as every connection that cannot be made, its own words said once, below.
+    EXPECT_EQ(ExplainedMessage(error),
+              IBErrorAdvice(TIBErrorCause::ServerUnreachable) + "\r\n" + error.Message());
 }
 
 }  // namespace
