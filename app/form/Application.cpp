@@ -25,9 +25,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     // Every window of the program, boxes and dialogs included, is set up here once, before
     // it is first shown.
     if (IsNewNativeWindow(receiver, event)) UseDefaultColormap(*static_cast<QWindow*>(receiver));
-    if (event->type() == QEvent::Show && receiver->isWidgetType() &&
-        static_cast<QWidget*>(receiver)->isWindow())
-        FGrabs.WindowShown(*static_cast<QWidget*>(receiver));
+    if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
+        if (event->type() == QEvent::Show) FGrabs.WindowShown(*static_cast<QWidget*>(receiver));
+        if (event->type() == QEvent::Resize) FGrabs.WindowResized(*static_cast<QWidget*>(receiver));
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
