@@ -21,3 +21,7 @@ TModalResult TQtMessageBoxes::MessageBoxWithDetails(const std::string& text, con
     box.exec();
     return box.Answer();
 }
+
+void TQtMessageBoxes::InformationBox(const std::string& text, const std::string& caption) {
+    MessageBox(text, caption, TMsgButtons::Ok, TMsgIcon::Information);
+}

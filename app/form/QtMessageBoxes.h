@@ -16,6 +16,7 @@ public:
     TModalResult MessageBoxWithDetails(const std::string& text, const std::string& caption,
                                        TMsgButtons buttons, TMsgIcon icon,
                                        const std::string& details) override;
+    void InformationBox(const std::string& text, const std::string& caption) override;
 
 protected:
     std::string ApplicationTitle() const override { return FTitle; }

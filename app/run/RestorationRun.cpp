@@ -146,6 +146,8 @@ void TRestorationRun::Decide() {
                                      FPreview.Text()) == TModalResult::Ok) {
         FComponents.TranWrite.Commit();
         FLog.Log("Данные сохранены в базе данных", lkPlain);
+        FBoxes.InformationBox(Format("Данные сохранены в базе данных: %d записей.", {FInsertedCount}),
+                              "Сообщение");
     } else {
         FLog.Log("Сохранение данных ОТМЕНЕНО пользователем", lkPlain);
     }
