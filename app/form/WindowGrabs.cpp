@@ -79,20 +79,13 @@ void WriteParts(const QWidget& window, const QString& path) {
 
 TWindowGrabs::TWindowGrabs() : FFolder(qEnvironmentVariable("RARUDUZ_GRAB_FOLDER")) {}
 
-void TWindowGrabs::WindowShown(QWidget& window) {
-    Schedule(window);
-}
-
-void TWindowGrabs::WindowResized(QWidget& window) {
-    if (window.isVisible()) Schedule(window);
-}
-
-void TWindowGrabs::Schedule(QWidget& window) {
+void TWindowGrabs::WindowChanged(QWidget& window) {
     if (FFolder.isEmpty()) return;
     // A window is laid out and painted by the event loop after it is shown or resized, and its
     // scroll areas show or hide their bars a turn of the loop later still; a modal box runs that
-    // loop itself. A timer of the window's own waits until that is done, and a size that changes
-    // again meanwhile starts it anew, so that one picture is saved once the window has settled.
+    // loop itself. A timer of the window's own waits until that is done, and a change that comes
+    // meanwhile (another size, the next key) starts it anew, so that one picture is saved once
+    // the window has settled.
     auto* timer = window.findChild<QTimer*>(kGrabTimerName, Qt::FindDirectChildrenOnly);
     if (!timer) {
         timer = new QTimer(&window);

@@ -1,6 +1,7 @@
 // The confirmation box of a real run with its details unfolded, under private font set-ups in
 // which "monospace" is flagged fixed-pitch, is a fixed-pitch face without the flag, or is a
-// proportional face: on the screen the rows keep one line each and their columns line up.
+// proportional face, and under the machine's own fonts: on the screen the rows keep one line each
+// and their columns line up.
 
 #include <gtest/gtest.h>
 
@@ -49,17 +50,16 @@ std::optional<TShownPart> DetailsInside(const std::vector<TShownPart>& parts) {
     return std::nullopt;
 }
 
-class ConfirmationDetailsTest : public testing::TestWithParam<TMonospaceFace> {};
-
-}  // namespace
-
-TEST_P(ConfirmationDetailsTest, TheUnfoldedRowsKeepOneLineEachAndTheirColumnsLineUpOnTheScreen) {
-    const std::string setUp = FontSetUpName(GetParam());
+// Runs, unfolds the confirmation's details and checks them on the screen, with the fonts of
+// `face`'s set-up, or with the machine's own when there is none.
+void ExpectDetailsLinedUp(const std::optional<TMonospaceFace>& face) {
+    const std::string setUp = face ? FontSetUpName(*face) : "machine";
     TStationTestDatabase db;
     db.Execute(std::string(kStation) + NumberingCase());
     TProgramDriver P;
-    P.Program.SetEnvironment("FONTCONFIG_FILE",
-                             WriteFontConfiguration(P.Program.Folder(), GetParam()).string());
+    if (face)
+        P.Program.SetEnvironment("FONTCONFIG_FILE",
+                                 WriteFontConfiguration(P.Program.Folder(), *face).string());
     P.Start();
     P.Fill(db.FilePath(), db.Host(), db.Port(), db.Password());
     P.PressEnterInMainWindow();
@@ -92,6 +92,19 @@ TEST_P(ConfirmationDetailsTest, TheUnfoldedRowsKeepOneLineEachAndTheirColumnsLin
     ASSERT_TRUE(P.Answer(kConfirmation, "Escape"));
     EXPECT_TRUE(db.Query(kRestoredRows).empty());
     EXPECT_EQ(P.Close(), 0) << P.Program.Output();
+}
+
+class ConfirmationDetailsTest : public testing::TestWithParam<TMonospaceFace> {};
+
+}  // namespace
+
+TEST_P(ConfirmationDetailsTest, TheUnfoldedRowsKeepOneLineEachAndTheirColumnsLineUpOnTheScreen) {
+    ExpectDetailsLinedUp(GetParam());
+}
+
+// Whatever fonts this machine has, the columns line up as well.
+TEST(ConfirmationDetailsOnTheMachinesFonts, TheUnfoldedRowsKeepOneLineEachAndTheirColumnsLineUpOnTheScreen) {
+    ExpectDetailsLinedUp(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(FontSetUps, ConfirmationDetailsTest,
