@@ -92,7 +92,6 @@ void TMessageBoxDialog::CreateDetails() {
     FDetailsView->hide();
     // Room the user gives the box goes to the details while they are unfolded.
     static_cast<QVBoxLayout*>(layout())->addWidget(FDetailsView, 1);
-    setSizeGripEnabled(true);
 }
 
 void TMessageBoxDialog::ToggleDetails() {
@@ -100,6 +99,8 @@ void TMessageBoxDialog::ToggleDetails() {
     const bool unfold = FDetailsView->isHidden();
     FDetailsView->setVisible(unfold);
     FDetailsButton->setText(unfold ? kFold : kUnfold);
+    // Without a window manager's frame, the grip is the way to make the box larger.
+    setSizeGripEnabled(unfold);
     FitToWorkArea(true);
 }
 

@@ -26,8 +26,8 @@ class TCharacterGridView;
 //   in a cell of one width of the fixed-pitch font so that columns padded with blanks line up,
 //   as wide as the widest line and up to kDetailsRows rows, with scroll bars beyond that; the box
 //   grows to show them, within the screen's work area;
-// - the user may resize the box (by its frame, or by the grip at its bottom right corner when it
-//   has details); the text and the details take the room it gains;
+// - the user may resize the box (by its frame, or by the grip at its bottom right corner while
+//   its details are unfolded); the text and the details take the room it gains;
 // - Ctrl+C copies the caption, the text and the details, each followed by a rule of 27 hyphens
 //   and the whole headed by one, as the system's boxes do.
 class TMessageBoxDialog : public QDialog {
