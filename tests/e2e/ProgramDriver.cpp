@@ -91,11 +91,15 @@ bool TProgramDriver::Answer(const std::string& title, const char* key) {
     const auto box = X.WaitFor(title, 60s);
     if (!box) return false;
     PressKey(*box, key);
-    return X.WaitGone(title, 30s);
+    if (!X.WaitGone(title, 30s)) return false;
+    // The pictures of this box say nothing of the next box of the same title.
+    FAnswered[title] = NewestGrab(title);
+    return true;
 }
 
 std::filesystem::path TProgramDriver::NewestGrab(const std::string& title) const {
-    std::filesystem::path newest;
+    const auto answered = FAnswered.find(title);
+    std::filesystem::path newest = answered == FAnswered.end() ? std::filesystem::path() : answered->second;
     for (const auto& entry : std::filesystem::directory_iterator(GrabFolder(Program))) {
         const std::string name = entry.path().filename().string();
         // "<sequence>-<title>.png": the sequence numbers have one width, so names sort by age.
@@ -103,7 +107,7 @@ std::filesystem::path TProgramDriver::NewestGrab(const std::string& title) const
             name.substr(name.find('-') + 1) == title + ".png" && entry.path() > newest)
             newest = entry.path();
     }
-    return newest;
+    return answered != FAnswered.end() && newest == answered->second ? std::filesystem::path() : newest;
 }
 
 std::string TProgramDriver::DrawnText(const std::string& title) const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +72,11 @@ public:
 
 private:
     void TypeInto(int x, int y, const std::string& text);
+    // The newest picture of the window titled `title`, unless it shows a box answered already.
     std::filesystem::path NewestGrab(const std::string& title) const;
     TRgbImage ScreenPart(std::uint32_t window);
     void SaveArtifact(const TRgbImage& picture, const std::string& name) const;
+
+    // By title, the newest picture when the last box of that title was answered.
+    std::map<std::string, std::filesystem::path> FAnswered;
 };
