@@ -40,6 +40,7 @@ TMessageBoxDialog::TMessageBoxDialog(const QString& caption, const QString& text
 
 QRect TMessageBoxDialog::WorkArea() const {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    // Without a screen (a display that went away) the box keeps to a small one's size.
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
