@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes one real restoration run, as a person would, and checks that it was
 # committed: starts an Xvfb display and the demo station database of its own,
-# starts PROGRAM on it, presses "Выполнить", answers "ОК" in the confirmation,
-# and compares the rows of TIDELOG before and after with the count the log
+# starts PROGRAM on it, presses "Выполнить", answers "ОК" in the confirmation
+# and in the box that says the rows were saved, and compares the rows of TIDELOG before and after with the count the log
 # reports. Stops the display, the program and the server on every way out.
 #
 #   demo-run-check.sh PROGRAM LOG
@@ -98,6 +98,9 @@ press "$main" Return
 box=$(wait_window '!$' 300) || die "no confirmation box appeared"
 press "$box" Return
 wait_log "Данные сохранены в базе данных" 60 || die "the log does not say the rows were saved: $log"
+# After the commit a box says how many rows were saved.
+saved=$(wait_window '^Сообщение$' 60) || die "no box says the rows were saved"
+press "$saved" Return
 
 found=$(iconv -f CP1251 -t UTF-8 "$log" | sed -n 's/.*Обнаружено \([0-9]*\) незафиксированных отливов.*/\1/p' | tail -n 1)
 after=$(tidelog_rows)

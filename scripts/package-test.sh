@@ -59,7 +59,7 @@ check_installed_program() {
   rm -rf "$home"
   [[ $version == "RaruduzUZ "* ]] || fail "RaruduzUZ --version printed: $version"
   [[ $console_version == "raruduz "* ]] || fail "raruduz --version printed: $console_version"
-  grep -qxF "Log:      $home/.local/state/raruduz/RaruduzUZ.log" <<<"$help" ||
+  grep -qxF "Лог:       $home/.local/state/raruduz/RaruduzUZ.log" <<<"$help" ||
     fail "RaruduzUZ --help does not name the state folder's log:"$'\n'"$help"
 }
 

@@ -25,9 +25,13 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     // Every window of the program, boxes and dialogs included, is set up here once, before
     // it is first shown.
     if (IsNewNativeWindow(receiver, event)) UseDefaultColormap(*static_cast<QWindow*>(receiver));
-    if (event->type() == QEvent::Show && receiver->isWidgetType() &&
-        static_cast<QWidget*>(receiver)->isWindow())
-        FGrabs.WindowShown(*static_cast<QWidget*>(receiver));
+    if (receiver->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        const bool shownOrResized =
+            widget->isWindow() && (event->type() == QEvent::Show || event->type() == QEvent::Resize);
+        const bool input = event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease;
+        if (shownOrResized || input) FGrabs.WindowChanged(*widget->window());
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "app/form/detail/RussianFileColumns.h"
 #include "app/framework/FilenameText.h"
 
 namespace {
@@ -59,7 +60,11 @@ void TFilenameEdit::SetFilter(const std::string& filter) {
 void TFilenameEdit::BrowseClick() {
     // The dialog starts where the current name points, when it points anywhere real.
     const QString start = QFileInfo(QString::fromStdString(FileName())).absolutePath();
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, DialogNameFilters(FFilter),
-                                                        nullptr, QFileDialog::DontUseNativeDialog);
-    if (!chosen.isEmpty()) SetText(BoxTextForChosenFile(chosen.toStdString()));
+    QFileDialog dialog(this, QString(), start, DialogNameFilters(FFilter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProxyModel(new detail::TRussianFileColumns(&dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    SetText(BoxTextForChosenFile(dialog.selectedFiles().front().toStdString()));
 }

@@ -30,6 +30,11 @@ public:
         return MessageBox(text, caption, buttons, icon);
     }
 
+    // A box that tells what has been done (information icon, OK) and asks nothing. Shown by the
+    // boxes on the screen; a caller that reports outcomes in its own way (the console, by its
+    // lines and exit status) shows nothing, which is the default.
+    virtual void InformationBox(const std::string& /*text*/, const std::string& /*caption*/) {}
+
     // The default exception handler: the failure's message under the application title, error icon, OK;
     // a database failure's message has the sentence that explains it above the client's text.
     void ShowException(const std::exception& failure);

@@ -5,34 +5,34 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: RaruduzUZ [--help | --version]\n";
+constexpr const char* kUsage = "Использование: RaruduzUZ [--help | --version]\n";
 
 void PrintSettingsPlaces(const TInstallEnvironment& environment, std::ostream& out) {
     const auto found = FindSettingsFolder(environment);
     if (found) {
-        out << "Settings: " << *found << kInstallSettingsFileName << "\n";
+        out << "Настройки: " << *found << kInstallSettingsFileName << "\n";
     } else {
-        out << "Settings: none found; the built-in defaults apply.\n";
+        out << "Настройки: файл не найден, действуют встроенные значения.\n";
     }
-    out << "  The first " << kInstallSettingsFileName << " found in these folders is read:\n";
+    out << "  Читается первый " << kInstallSettingsFileName << ", найденный в этих папках:\n";
     for (const std::string& folder : SettingsFolders(environment)) out << "    " << folder << "\n";
 }
 
 void PrintHelp(const TInstallEnvironment& environment, std::ostream& out) {
     out << kUsage
         << "\n"
-           "Restores the dispensing records that are missing from a fuel station's database.\n"
-           "The window asks for the database file, the server computer, its port and the\n"
-           "database password; the restored records are saved only after you confirm.\n"
+           "Восстанавливает записи отливов, которых не хватает в базе данных АЗС.\n"
+           "Окно спрашивает файл базы данных, компьютер сервера, его порт и пароль\n"
+           "базы данных; восстановленные записи сохраняются только после подтверждения.\n"
            "\n"
-           "  --help     show this text and exit\n"
-           "  --version  show the version and exit\n"
+           "  --help     показать эту справку и выйти\n"
+           "  --version  показать версию и выйти\n"
            "\n"
-        << "Log:      " << LogFilePath(environment) << "\n";
+        << "Лог:       " << LogFilePath(environment) << "\n";
     PrintSettingsPlaces(environment, out);
     out << "\n"
-           "Exit status: 0 when the window was closed, 1 when the program could not start\n"
-           "(no display, for one), 2 for a wrong command line.\n";
+           "Коды выхода: 0 - окно закрыто; 1 - программа не смогла запуститься\n"
+           "(например, нет дисплея); 2 - ошибка в командной строке.\n";
 }
 
 }  // namespace
@@ -50,10 +50,10 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments,
         return 0;
     }
     if (arguments.size() == 1) {
-        err << "RaruduzUZ: unknown argument \"" << arguments.front() << "\"\n";
+        err << "RaruduzUZ: неизвестный аргумент \"" << arguments.front() << "\"\n";
     } else {
-        err << "RaruduzUZ: too many arguments\n";
+        err << "RaruduzUZ: слишком много аргументов\n";
     }
-    err << kUsage << "Try \"RaruduzUZ --help\" for more.\n";
+    err << kUsage << "Подробнее: \"RaruduzUZ --help\".\n";
     return kUsageExitCode;
 }

@@ -8,14 +8,15 @@ TDisplayCheck::TDisplayCheck() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         FProblem =
-            "there is no display: DISPLAY is not set. The program is a desktop window; "
-            "start it in a desktop session (or over \"ssh -X\").";
+            "нет дисплея: переменная DISPLAY не задана. Программа работает в окне; "
+            "запустите её в графическом сеансе (или через \"ssh -X\"). "
+            "Без дисплея ту же работу делает программа raruduz.";
         return;
     }
     FConnection = xcb_connect(display, nullptr);
     if (xcb_connection_has_error(FConnection)) {
         Release();
-        FProblem = "the display \"" + std::string(display) + "\" cannot be opened.";
+        FProblem = "не удалось открыть дисплей \"" + std::string(display) + "\".";
     }
 }
 

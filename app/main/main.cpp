@@ -1,6 +1,7 @@
 // The program's entry: answers --help and --version, makes sure the display opens, starts the progress
-// viewer's unit and the logger's unit, runs the main window's message loop, and ends in reverse order; the
-// main window writes its exit line last, after both units have shut down.
+// viewer's unit and the logger's unit, puts Qt's own words into Russian, runs the main window's message
+// loop, and ends in reverse order; the main window writes its exit line last, after both units have shut
+// down.
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "app/form/Application.h"
 #include "app/form/QtMessageBoxes.h"
+#include "app/form/RussianQtWords.h"
 #include "app/form/Unit_20110725.h"
 #include "app/framework/ApplicationText.h"
 #include "app/install/CommandLine.h"
@@ -58,6 +60,13 @@ int main(int argc, char** argv) {
         // After the application object, which takes the environment's locale.
         UseUtf8CharacterType();
         display.Release();
+        TRussianQtWords qtWords;
+        if (!qtWords.Loaded()) {
+            std::fprintf(stderr,
+                         "RaruduzUZ: переводы Qt на русский не найдены в %s (пакет qt6-translations-l10n): "
+                         "диалог выбора файла будет на английском.\n",
+                         TRussianQtWords::Folder().toStdString().c_str());
+        }
         TQtMessageBoxes boxes(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
         application.SetMessageBoxes(&boxes);
 

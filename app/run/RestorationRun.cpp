@@ -207,6 +207,8 @@ void TRestorationRun::Decide() {
         const TCommitSignalHold hold;
         FComponents.TranWrite.Commit();
         FLog.Log("Данные сохранены в базе данных", lkPlain);
+        FBoxes.InformationBox(Format("Данные сохранены в базе данных: %d записей.", {FInsertedCount}),
+                              "Сообщение");
     } else {
         FLog.Log("Сохранение данных ОТМЕНЕНО пользователем", lkPlain);
     }

@@ -20,8 +20,8 @@ TEST(CommandLine, VersionHelpAndAWrongArgumentNeedNoDisplay) {
         const char* output;
     } cases[] = {
         {{"--version"}, 0, "RaruduzUZ "},
-        {{"--help"}, 0, "Usage: RaruduzUZ [--help | --version]"},
-        {{"--display"}, 2, "RaruduzUZ: unknown argument \"--display\""},
+        {{"--help"}, 0, "Использование: RaruduzUZ [--help | --version]"},
+        {{"--display"}, 2, "RaruduzUZ: неизвестный аргумент \"--display\""},
     };
     for (const auto& c : cases) {
         TProgramUnderTest program(RARUDUZ_EXECUTABLE);
@@ -36,7 +36,7 @@ TEST(CommandLine, HelpNamesTheLogBesideAWritableCopy) {
     TProgramUnderTest program(RARUDUZ_EXECUTABLE);
     program.StartOnDisplay(std::nullopt, {"--help"});
     ASSERT_EQ(program.WaitExit(60s), 0) << program.Output();
-    EXPECT_NE(program.Output().find("Log:      " + (program.Folder() / "RaruduzUZ.log").string() + "\n"),
+    EXPECT_NE(program.Output().find("Лог:       " + (program.Folder() / "RaruduzUZ.log").string() + "\n"),
               std::string::npos)
         << program.Output();
 }
@@ -54,6 +54,6 @@ TEST(CommandLine, HelpNamesTheLogInTheStateFolderForACopyInAReadOnlyFolder) {
     chmod(readOnly.Folder().c_str(), 0755);
     unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(exitCode, 0) << readOnly.Output();
-    EXPECT_NE(readOnly.Output().find("Log:      " + state + "/raruduz/RaruduzUZ.log\n"), std::string::npos)
+    EXPECT_NE(readOnly.Output().find("Лог:       " + state + "/raruduz/RaruduzUZ.log\n"), std::string::npos)
         << readOnly.Output();
 }

@@ -68,8 +68,14 @@ TEST_F(EndToEndTest, MissingDispensingsAreRestoredOnOkAndASecondRunFindsNothing)
     ASSERT_TRUE(box);
     EXPECT_EQ(P.ShownOnScreen(*box, "Внимание!", "confirmation-box"), "");
     ASSERT_TRUE(P.Answer("Внимание!", "Return"));
-    ASSERT_TRUE(WaitForLog("Данные сохранены в базе данных"));
+    // The box that says what was saved comes after the commit.
+    EXPECT_NE(P.BoxText("Сообщение").find("Данные сохранены в базе данных: 8 записей.\n"), std::string::npos);
+    const auto saved = P.X.Find("Сообщение");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(P.ShownOnScreen(*saved, "Сообщение", "saved-box"), "");
     EXPECT_EQ(db.Query(kRestoredRows), kNumbered);
+    ASSERT_TRUE(P.Answer("Сообщение", "Return"));
+    ASSERT_TRUE(WaitForLog("Данные сохранены в базе данных"));
     EXPECT_EQ(P.ShownOnScreen(P.Main, kMainTitle, "main-window-after-run"), "");
 
     P.PressEnterInMainWindow();
@@ -140,6 +146,8 @@ TEST_F(EndToEndTest, ARefusedInsertionIsLoggedAndItsNumberSkipped) {
     P.PressEnterInMainWindow();
     EXPECT_NE(P.BoxText("Внимание!").find("Будет вставлено 7 записей"), std::string::npos);
     ASSERT_TRUE(P.Answer("Внимание!", "Return"));
+    EXPECT_NE(P.BoxText("Сообщение").find("Данные сохранены в базе данных: 7 записей.\n"), std::string::npos);
+    ASSERT_TRUE(P.Answer("Сообщение", "Return"));
     ASSERT_TRUE(WaitForLog("Данные сохранены в базе данных"));
     TTextRows expected = kNumbered;
     expected.erase(expected.begin() + 2);

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/app/run/StationCases.h"
 #include "tests/e2e/ProgramDriver.h"
+#include "tests/e2e/ScreenText.h"
 
 namespace {
 
@@ -39,6 +41,38 @@ bool Contains(const std::vector<std::string>& lines, const std::string& part) {
     return false;
 }
 
+std::size_t LongestWord(const std::string& text) {
+    std::size_t longest = 0, word = 0;
+    for (const char c : text) {
+        word = (c == ' ' || c == '\n') ? 0 : word + 1;
+        longest = std::max(longest, word);
+    }
+    return longest;
+}
+
+// The text of the box titled `title` is drawn in several rows when it holds a word too long for
+// one, and no row reaches the box's right edge.
+void ExpectTextWrappedInside(TProgramDriver& P, std::uint32_t box, const std::string& title,
+                             const std::string& text) {
+    const auto parts = P.ShownParts(title);
+    const auto part =
+        std::find_if(parts.begin(), parts.end(), [](const TShownPart& p) { return p.Name == "text"; });
+    ASSERT_NE(part, parts.end()) << "the box reports no text";
+    const auto place = P.X.Geometry(box);
+    ASSERT_TRUE(place);
+    EXPECT_LE(part->X + part->Width, place->Width);
+    const TRgbImage shown = P.ScreenOf(box, *part);
+    const auto rows = InkRows(shown);
+    EXPECT_FALSE(rows.empty()) << "no text on the screen";
+    if (LongestWord(text) > 200) {
+        EXPECT_GE(rows.size(), 2u) << "a word of " << LongestWord(text) << " characters on one row";
+    }
+    // The last pixels of the box, right of the text, hold no ink.
+    const TRgbImage edge =
+        P.ScreenOf(box, TShownPart{"", "", place->Width - 4, part->Y, 4, part->Height, ""});
+    EXPECT_TRUE(InkRows(edge).empty()) << "text reaches the box's right edge";
+}
+
 TEST(HostileInputTest, EachCaseEndsInAReadableErrorBoxAndTheProgramTakesTheNextClick) {
     TStationTestDatabase db;
     db.Execute(std::string(kStation) + NumberingCase());
@@ -48,6 +82,8 @@ TEST(HostileInputTest, EachCaseEndsInAReadableErrorBoxAndTheProgramTakesTheNextC
         {"empty host", file, "", port, password, "Внимание!"},
         {"host with spaces", file, "local host", port, password},
         {"10,000 characters in each box", Long('f'), Long('h'), Long('9'), Long('p')},
+        {"a path of 300 characters without a blank", "/srv/" + std::string(291, 'a') + ".fdb", host, port,
+         password},
         {"port abc", file, host, "abc", password},
         {"port 0", file, host, "0", password},
         {"port 70000", file, host, "70000", password},
@@ -77,6 +113,9 @@ TEST(HostileInputTest, EachCaseEndsInAReadableErrorBoxAndTheProgramTakesTheNextC
         EXPECT_GE(place->Y, 0);
         EXPECT_LE(place->X + place->Width, 1280) << text.substr(0, 200);
         EXPECT_LE(place->Y + place->Height, 1024) << text.substr(0, 200);
+        ExpectTextWrappedInside(P, *box, c.box, text);
+        // Ctrl+C gives the whole text, however long.
+        EXPECT_NE(P.BoxText(c.box).find("\n" + text + "\n"), std::string::npos) << text.substr(0, 200);
         // Escape answers an error box as its one button does, and declines a commit.
         ASSERT_TRUE(P.Answer(c.box, "Escape"));
     }

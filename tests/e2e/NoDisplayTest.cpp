@@ -14,8 +14,8 @@ TEST(NoDisplay, TheProgramSaysThereIsNoDisplayAndEndsWithoutALog) {
         std::optional<std::string> display;
         const char* message;
     } cases[] = {
-        {std::nullopt, "RaruduzUZ: there is no display: DISPLAY is not set."},
-        {":" + std::to_string(4000 + getpid() % 1000), "cannot be opened."},
+        {std::nullopt, "RaruduzUZ: нет дисплея: переменная DISPLAY не задана."},
+        {":" + std::to_string(4000 + getpid() % 1000), "RaruduzUZ: не удалось открыть дисплей \":"},
     };
     for (const auto& c : cases) {
         TProgramUnderTest program(RARUDUZ_EXECUTABLE);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -82,9 +83,10 @@ std::string TProgramDriver::BoxText(const std::string& title, std::chrono::milli
     const auto box = X.WaitFor(title, timeout);
     if (!box) return {};
     // A box copies its caption between rules above its text; a copy made before the box took
-    // the keys, or one of an earlier box, has none of this caption.
+    // the keys has none. An earlier box's copy, of the same caption perhaps, is cleared first.
     const std::string rule = "---------------------------\n";
     const std::string heading = rule + title + "\n" + rule;
+    X.ClearClipboard();
     do {
         PressKey(*box, "ctrl+c");
         if (std::string copied = X.ClipboardText(); copied.find(heading) != std::string::npos) return copied;
@@ -97,11 +99,15 @@ bool TProgramDriver::Answer(const std::string& title, const char* key) {
     const auto box = X.WaitFor(title, 60s);
     if (!box) return false;
     PressKey(*box, key);
-    return X.WaitGone(title, 30s);
+    if (!X.WaitGone(title, 30s)) return false;
+    // The pictures of this box say nothing of the next box of the same title.
+    FAnswered[title] = NewestGrab(title);
+    return true;
 }
 
 std::filesystem::path TProgramDriver::NewestGrab(const std::string& title) const {
-    std::filesystem::path newest;
+    const auto answered = FAnswered.find(title);
+    std::filesystem::path newest = answered == FAnswered.end() ? std::filesystem::path() : answered->second;
     for (const auto& entry : std::filesystem::directory_iterator(GrabFolder(Program))) {
         const std::string name = entry.path().filename().string();
         // "<sequence>-<title>.png": the sequence numbers have one width, so names sort by age.
@@ -109,7 +115,7 @@ std::filesystem::path TProgramDriver::NewestGrab(const std::string& title) const
             name.substr(name.find('-') + 1) == title + ".png" && entry.path() > newest)
             newest = entry.path();
     }
-    return newest;
+    return answered != FAnswered.end() && newest == answered->second ? std::filesystem::path() : newest;
 }
 
 std::string TProgramDriver::DrawnText(const std::string& title) const {
@@ -117,6 +123,61 @@ std::string TProgramDriver::DrawnText(const std::string& title) const {
     if (grab.empty()) return {};
     std::ifstream in(grab.string() + ".txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<TShownPart> TProgramDriver::ShownParts(const std::string& title) const {
+    const auto grab = NewestGrab(title);
+    std::vector<TShownPart> parts;
+    if (grab.empty()) return parts;
+    std::ifstream in(grab.string() + ".widgets", std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        TShownPart part;
+        std::string x, y, width, height;
+        std::getline(fields, part.Class, '\t');
+        std::getline(fields, part.Name, '\t');
+        std::getline(fields, x, '\t');
+        std::getline(fields, y, '\t');
+        std::getline(fields, width, '\t');
+        std::getline(fields, height, '\t');
+        std::getline(fields, part.Text);
+        try {
+            part.X = std::stoi(x);
+            part.Y = std::stoi(y);
+            part.Width = std::stoi(width);
+            part.Height = std::stoi(height);
+        } catch (const std::exception&) {
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+std::optional<TShownPart> TProgramDriver::WaitForPart(const std::string& title, const std::string& name,
+                                                      const std::string& text,
+                                                      std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (const auto& part : ShownParts(title)) {
+            if ((name.empty() || part.Name == name) && (text.empty() || part.Text == text)) return part;
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+void TProgramDriver::Click(std::uint32_t window, const TShownPart& part) {
+    const std::string id = std::to_string(window);
+    RunCommand({"xdotool", "mousemove", "--sync", "--window", id, std::to_string(part.X + part.Width / 2),
+                std::to_string(part.Y + part.Height / 2), "click", "1"});
+}
+
+TRgbImage TProgramDriver::ScreenOf(std::uint32_t window, const TShownPart& part) {
+    const auto place = X.Geometry(window);
+    if (!place) return {};
+    return CaptureScreen(Program.Folder())
+        .Crop(place->X + part.X, place->Y + part.Y, part.Width, part.Height);
 }
 
 TRgbImage TProgramDriver::ScreenPart(std::uint32_t window) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -68,9 +69,17 @@ void TProgramUnderTest::Start() {
 
 void TProgramUnderTest::StartOnDisplay(const std::optional<std::string>& display,
                                        const std::vector<std::string>& arguments) {
+    // The variables set for the program take the place of the test's own of the same name: the
+    // first of a name is the one a program reads.
+    const auto replaced = [this](std::string_view variable) {
+        const std::string_view name = variable.substr(0, variable.find('=') + 1);
+        if (name == "DISPLAY=") return true;
+        return std::any_of(FEnvironment.begin(), FEnvironment.end(),
+                           [name](const std::string& set) { return set.rfind(name, 0) == 0; });
+    };
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) {
-        if (std::string_view(*variable).rfind("DISPLAY=", 0) != 0) variables.emplace_back(*variable);
+        if (!replaced(*variable)) variables.emplace_back(*variable);
     }
     if (display) variables.push_back("DISPLAY=" + *display);
     variables.insert(variables.end(), FEnvironment.begin(), FEnvironment.end());

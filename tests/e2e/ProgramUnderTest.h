@@ -24,7 +24,7 @@ public:
     // Writes the installation's settings file beside the program.
     void WriteSettings(const std::string& text);
 
-    // Sets an environment variable for the program's next start.
+    // Sets an environment variable for the program's next start, in place of the test's own.
     void SetEnvironment(const std::string& name, const std::string& value);
     // Starts the program; its output goes to "output.txt" in its folder.
     void Start();

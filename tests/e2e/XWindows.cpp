@@ -190,3 +190,9 @@ std::string TXWindows::ClipboardText() {
     xcb_flush(FConnection);
     return text;
 }
+
+void TXWindows::ClearClipboard() {
+    xcb_set_selection_owner(FConnection, XCB_NONE, Atom("CLIPBOARD"), XCB_CURRENT_TIME);
+    // A round trip, so that the owner is gone before the caller goes on.
+    Own(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+}

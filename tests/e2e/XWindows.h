@@ -40,6 +40,8 @@ public:
     void RequestClose(std::uint32_t window);
     // The text on the clipboard (empty when there is none within a second).
     std::string ClipboardText();
+    // Leaves the clipboard without an owner, so that an earlier copy is gone.
+    void ClearClipboard();
 
 private:
     std::optional<std::uint32_t> FindBelow(std::uint32_t parent, const std::string& title, int depth);

@@ -56,8 +56,9 @@ void ExpectNextClickConnectsAfresh(TRunHarness& h, const TFbServerSettings& serv
     h.Viewer = TViewerRecord();
     h.Click(TRunHarness::InputsOf(other));
 
-    ASSERT_EQ(h.Boxes.Shown.size(), 1u);
+    ASSERT_EQ(h.Boxes.Shown.size(), 2u);
     EXPECT_EQ(h.Boxes.Shown[0].Caption, "Внимание!") << h.Boxes.Shown[0].Text;
+    EXPECT_EQ(h.Boxes.Shown[1].Caption, "Сообщение") << h.Boxes.Shown[1].Text;
     EXPECT_EQ(other.Query(kRestoredRows), kNumbered);
     EXPECT_TRUE(h.Db.Query(kRestoredRows).empty());
     EXPECT_FALSE(h.Components.Database.Connected());

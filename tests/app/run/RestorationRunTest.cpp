@@ -34,16 +34,24 @@ protected:
 
 TEST_F(RestorationRunTest, NumbersEveryMissingDispensingAfterItsControllersRecordAndCommitsOnOk) {
     H.Db.Execute(NumberingCase());
+    TTextRows savedWhileTelling;
+    H.Boxes.WhileTelling = [this, &savedWhileTelling] { savedWhileTelling = H.Db.Query(kRestoredRows); };
     H.Run();
 
     EXPECT_EQ(H.Db.Query(kRestoredRows), kNumbered);
-    ASSERT_EQ(H.Boxes.Shown.size(), 1u);
+    ASSERT_EQ(H.Boxes.Shown.size(), 2u);
     EXPECT_EQ(H.Boxes.Shown[0].Caption, "Внимание!");
     EXPECT_EQ(H.Boxes.Shown[0].Text,
               "Будет вставлено 8 записей в таблицу отливов.\r\nВ данный момент программа отметила в логе\r\n"
               "[RaruduzUZ.log] все записи, которые будут\r\nвставлены в БД. \r\n"
               "Нажмите \"ОК\" для сохранения в базе данных\r\nНажмите \"ОТМЕНА\" для отмены изменений");
     EXPECT_EQ(H.Boxes.Shown[0].Buttons, TMsgButtons::OkCancel);
+    // After the commit, a box says what was saved; another connection sees the rows by then.
+    EXPECT_EQ(H.Boxes.Shown[1].Text, "Данные сохранены в базе данных: 8 записей.");
+    EXPECT_EQ(H.Boxes.Shown[1].Caption, "Сообщение");
+    EXPECT_EQ(H.Boxes.Shown[1].Buttons, TMsgButtons::Ok);
+    EXPECT_EQ(H.Boxes.Shown[1].Icon, TMsgIcon::Information);
+    EXPECT_EQ(savedWhileTelling, kNumbered);
     const auto log = H.LogMessages();
     EXPECT_EQ(log.front(), "Запущена процедура коррекции БД");
     EXPECT_EQ(CountPrefix(log, "Запись добавлена: "), 8u);
@@ -61,7 +69,7 @@ TEST_F(RestorationRunTest, TheConfirmationsDetailsListTheRowsToBeRestored) {
     H.Db.Execute(NumberingCase());
     H.Run();
 
-    ASSERT_EQ(H.Boxes.Shown.size(), 1u);
+    ASSERT_EQ(H.Boxes.Shown.size(), 2u);
     std::vector<std::string> lines;
     std::istringstream details(H.Boxes.Shown[0].Details);
     for (std::string line; std::getline(details, line);) lines.push_back(line);
@@ -86,6 +94,7 @@ TEST_F(RestorationRunTest, CancelInTheConfirmationLeavesTheDatabaseUnchanged) {
     H.Run();
 
     EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
+    EXPECT_EQ(H.Boxes.Shown.size(), 1u);  // nothing saved, nothing to tell
     EXPECT_EQ(H.LogMessages().back(), "Сохранение данных ОТМЕНЕНО пользователем");
     EXPECT_FALSE(H.Components.TranWrite.InTransaction());
 }
@@ -100,6 +109,8 @@ TEST_F(RestorationRunTest, ARefusedRowKeepsItsNumberUsedAndTheRunGoesOn) {
     const auto log = H.LogMessages();
     EXPECT_EQ(CountPrefix(log, "Ошибка при добавлении записи: TULVO=1; Запись=8;"), 1u);
     EXPECT_TRUE(Contains(log, "Обнаружено 7 незафиксированных отливов"));
+    ASSERT_EQ(H.Boxes.Shown.size(), 2u);
+    EXPECT_EQ(H.Boxes.Shown[1].Text, "Данные сохранены в базе данных: 7 записей.");
 }
 
 TEST_F(RestorationRunTest, EveryRowRefusedOrNothingMissingEndsWithTheDatabaseInOrder) {
@@ -178,6 +189,7 @@ TEST_F(RestorationRunTest, AFailedCommitRollsBackAndLeavesTheDatabaseUnchanged) 
         EXPECT_NE(std::string(failure.what()).find("commit refused"), std::string::npos) << failure.what();
     }
     EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
+    EXPECT_EQ(H.Boxes.Shown.size(), 1u);  // the confirmation; the failure is the caller's to show
     EXPECT_EQ(H.LogMessages().back(), "Обнаружено 8 незафиксированных отливов");
     EXPECT_FALSE(H.Components.TranWrite.InTransaction());
     EXPECT_FALSE(H.Components.Database.Connected());

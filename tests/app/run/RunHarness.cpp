@@ -33,8 +33,8 @@ private:
 }  // namespace
 
 TModalResult TScriptedBoxes::MessageBox(const std::string& text, const std::string& caption,
-                                        TMsgButtons buttons, TMsgIcon) {
-    Shown.push_back({text, caption, buttons, {}});
+                                        TMsgButtons buttons, TMsgIcon icon) {
+    Shown.push_back({text, caption, buttons, icon, {}});
     if (buttons == TMsgButtons::Ok) return TModalResult::Ok;
     if (WhileAsking) WhileAsking();
     return Answer;
@@ -46,6 +46,11 @@ TModalResult TScriptedBoxes::MessageBoxWithDetails(const std::string& text, cons
     const TModalResult answer = MessageBox(text, caption, buttons, icon);
     Shown.back().Details = details;
     return answer;
+}
+
+void TScriptedBoxes::InformationBox(const std::string& text, const std::string& caption) {
+    Shown.push_back({text, caption, TMsgButtons::Ok, TMsgIcon::Information, {}});
+    if (WhileTelling) WhileTelling();
 }
 
 TViewerFactory RecordingViewers(TViewerRecord& record) {

@@ -21,6 +21,7 @@ public:
     struct TShown {
         std::string Text, Caption;
         TMsgButtons Buttons;
+        TMsgIcon Icon;
         std::string Details;
     };
     TModalResult MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons,
@@ -28,10 +29,13 @@ public:
     TModalResult MessageBoxWithDetails(const std::string& text, const std::string& caption,
                                        TMsgButtons buttons, TMsgIcon icon,
                                        const std::string& details) override;
+    void InformationBox(const std::string& text, const std::string& caption) override;
 
     TModalResult Answer = TModalResult::Ok;
     // What happens in the world while a box with OK and Cancel waits for the answer.
     std::function<void()> WhileAsking;
+    // What happens while an information box is shown.
+    std::function<void()> WhileTelling;
     std::vector<TShown> Shown;
 
 protected:
