@@ -69,7 +69,8 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
 
 int main(int argc, char** argv) {
     TConsoleOptions options;
-    if (const auto exitCode = ParseConsoleOptions({argv, argv + argc}, options, std::cout, std::cerr))
+    if (const auto exitCode = ParseConsoleOptions(
+            {argv, argv + argc}, LogFilePath(CurrentInstallEnvironment()), options, std::cout, std::cerr))
         return *exitCode;
     const TInterruptFlag interrupt;
     try {

@@ -156,6 +156,8 @@ TEST_F(ConsoleRunTest, UsageErrorsEndWithTwoAndTouchNothing) {
                                                       {"frob"},
                                                       {"check", "--password", "x"},
                                                       {"check", "--jobs", "0"},
+                                                      {"check", "--jobs", "abc"},
+                                                      {"restore", "--yes=no"},
                                                       {"restore", "--stations", "list.txt"},
                                                       {"check", "--stations", "list.txt", "a.fdb"},
                                                       {"check", "--stations", "list.txt", "--host", "h"},
