@@ -51,16 +51,19 @@ check_installed_files() {
 # The installed program answers without a display, and an installed copy logs to the user's state
 # folder, not beside itself under /usr.
 check_installed_program() {
-  local home version help console_version
+  local home version help console_version console_help
   home=$(mktemp -d)
   version=$(env -i PATH=/usr/bin HOME="$home" RaruduzUZ --version)
   help=$(env -i PATH=/usr/bin HOME="$home" RaruduzUZ --help)
   console_version=$(env -i PATH=/usr/bin HOME="$home" raruduz --version)
+  console_help=$(env -i PATH=/usr/bin HOME="$home" raruduz --help)
   rm -rf "$home"
   [[ $version == "RaruduzUZ "* ]] || fail "RaruduzUZ --version printed: $version"
   [[ $console_version == "raruduz "* ]] || fail "raruduz --version printed: $console_version"
   grep -qxF "Лог:       $home/.local/state/raruduz/RaruduzUZ.log" <<<"$help" ||
     fail "RaruduzUZ --help does not name the state folder's log:"$'\n'"$help"
+  grep -qxF "Лог: $home/.local/state/raruduz/RaruduzUZ.log" <<<"$console_help" ||
+    fail "raruduz --help does not name the window's log:"$'\n'"$console_help"
 }
 
 # >>> Hook for the CI's ordinary user: runs /usr/bin/RaruduzUZ as that user (0700 home) under

@@ -56,7 +56,7 @@ ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" || status=1
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -L concurrency || status=1
 JOBS=$jobs "$root/scripts/package-test.sh" || status=1
 if ((EUID == 0)); then
-  "$root/scripts/user-run.sh" "$root/build/asan/app/main/RaruduzUZ" || status=1
+  "$root/scripts/user-run.sh" "$root/build/asan/bin/RaruduzUZ" || status=1
 else
   echo "Skipped the run as an ordinary user: it needs root to make that user (this run is one already)."
 fi

@@ -1,9 +1,12 @@
 #include "app/console/ConsoleOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "app/console/StationTarget.h"
+#include "app/console/detail/ConsoleHelpFormatter.h"
+#include "app/console/detail/ConsoleUsageErrors.h"
 #include "app/framework/DefaultDatabase.h"
 #include "app/install/CommandLine.h"
 
@@ -36,64 +39,126 @@ constexpr const char* kFooter =
     "                 сохранено, отменено\n"
     "С --stations - худший из кодов станций, в порядке: 1, код прерывания, 4, 5, 3, 0.";
 
-// A port that is no number from 1 to 65535 is a wrong command line, said in a plain sentence.
-void CheckPort(const std::string& port) {
-    if (!ParsePortNumber(port))
-        throw CLI::ValidationError("Порт (--port) должен быть числом от 1 до 65535, а не \"" + port + "\"");
+constexpr int kMostJobs = 100;
+
+// A whole number from `low` to `high` written in decimal digits alone.
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    long long number = 0;
+    for (const char digit : text) {
+        number = number * 10 + (digit - '0');
+        if (number > high) return std::nullopt;
+    }
+    if (number < low) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// A check of an option's value that says what is wrong in a plain sentence, before anything
+// connects. CLI11 converts a value only once it has passed.
+CLI::Validator Check(std::function<std::string(const std::string&)> complaint) {
+    return CLI::Validator(
+        [complaint](std::string& value) {
+            if (std::string text = complaint(value); !text.empty()) throw detail::EConsoleUsage(text);
+            return std::string();
+        },
+        "");
+}
+
+std::string PortComplaint(const std::string& port) {
+    if (ParsePortNumber(port)) return {};
+    return "Порт (--port) должен быть числом от 1 до 65535, а не \"" + port + "\"";
+}
+
+std::string JobsComplaint(const std::string& jobs) {
+    if (WholeNumber(jobs, 1, kMostJobs)) return {};
+    return "Число станций, обрабатываемых одновременно (--jobs), должно быть целым от 1 до " +
+           std::to_string(kMostJobs) + ", а не \"" + jobs + "\"";
+}
+
+// A flag takes no value: CLI11 gives "true" for the flag alone.
+CLI::Option* AddFlag(CLI::App& command, const std::string& name, bool& value,
+                     const std::string& description) {
+    return command.add_flag(name, value, description)->check(Check([name](const std::string& given) {
+        return given == "true" ? std::string()
+                               : "Флаг " + name + " пишется без значения, а не " + name + "=" + given;
+    }));
 }
 
 // The options both commands take.
 void AddCommonOptions(CLI::App& command, TConsoleOptions& options) {
-    auto* host = command.add_option("--host", options.Host, "Компьютер (сервер БД)")->capture_default_str();
-    auto* port = command.add_option("--port", options.Port, "Порт, от 1 до 65535")->capture_default_str();
+    detail::SetRussianHelpFlag(command);
+    auto* host = command.add_option("--host", options.Host, "Компьютер (сервер БД)")
+                     ->type_name("КОМПЬЮТЕР")
+                     ->capture_default_str();
+    auto* port = command.add_option("--port", options.Port, "Порт, от 1 до 65535")
+                     ->type_name("ПОРТ")
+                     ->check(Check(PortComplaint))
+                     ->capture_default_str();
     auto* database =
-        command.add_option("DATABASE", options.Database, "Файл базы данных, как его видит сервер");
+        command.add_option("DATABASE", options.Database, "Файл базы данных, как его видит сервер")
+            ->type_name("");
     auto* stations = command.add_option(
         "--stations", options.Stations,
         "Список станций: по строке host[/port]:database; строка с # в начале - комментарий");
+    stations->type_name("ФАЙЛ");
     // The list names every station's server and database itself.
     stations->excludes(database)->excludes(host)->excludes(port);
-    command.add_option("--jobs", options.Jobs, "Сколько станций обрабатывать одновременно")
-        ->check(CLI::PositiveNumber)
+    command
+        .add_option("--jobs", options.Jobs,
+                    "Сколько станций обрабатывать одновременно, от 1 до " + std::to_string(kMostJobs))
+        ->type_name("N")
+        ->check(Check(JobsComplaint))
         ->capture_default_str();
-    command.add_option("--report", options.Report, "Отчёт о найденных записях в CSV для электронных таблиц");
-    command.add_flag("--quiet", options.Quiet, "Не показывать ход работы");
-    command.add_flag("--ask-password", options.AskPassword, "Спросить пароль БД на терминале");
+    command.add_option("--report", options.Report, "Отчёт о найденных записях в CSV для электронных таблиц")
+        ->type_name("ФАЙЛ.csv");
+    AddFlag(command, "--quiet", options.Quiet, "Не показывать ход работы");
+    AddFlag(command, "--ask-password", options.AskPassword, "Спросить пароль БД на терминале");
+}
+
+// Where the log is and how to read it, after the fixed part of the help.
+std::string Footer(const std::string& logFileName) {
+    return std::string(kFooter) + "\n\nЛог: " + logFileName +
+           "\n  общий с окном RaruduzUZ; Windows-1251, строки через CR LF (прочитать: iconv -f cp1251 ФАЙЛ);"
+           "\n  около 1 МБ: самые старые строки удаляются первыми.";
 }
 
 }  // namespace
 
-std::optional<int> ParseConsoleOptions(const std::vector<std::string>& arguments, TConsoleOptions& options,
+std::optional<int> ParseConsoleOptions(const std::vector<std::string>& arguments,
+                                       const std::string& logFileName, TConsoleOptions& options,
                                        std::ostream& out, std::ostream& err) {
     options.Host = kDefaultHost;
     options.Port = kDefaultPort;
     options.Database = DefaultDatabaseFileName();
+    const std::vector<std::string> given(arguments.begin() + 1, arguments.end());
     CLI::App app(kDescription, "raruduz");
-    app.footer(kFooter);
-    app.set_version_flag("--version", std::string("raruduz ") + RARUDUZ_VERSION);
+    app.formatter(std::make_shared<detail::TConsoleHelpFormatter>());
+    app.failure_message([&given](const CLI::App* parsed, const CLI::Error& failure) {
+        return "raruduz: " + detail::UsageErrorSentence(*parsed, failure, given) +
+               "\nПодробнее: raruduz --help\n";
+    });
+    app.option_defaults()->group(detail::kOptionsGroup);
+    detail::SetRussianHelpFlag(app);
+    app.set_version_flag("--version", std::string("raruduz ") + RARUDUZ_VERSION, "Показать версию и выйти");
+    app.group(detail::kCommandsGroup);
+    app.footer(Footer(logFileName));
     app.require_subcommand(1);
     CLI::App* check = app.add_subcommand("check", "Найти недостающие записи; ничего не сохраняется");
     CLI::App* restore = app.add_subcommand("restore", "Восстановить недостающие записи");
     AddCommonOptions(*check, options);
     AddCommonOptions(*restore, options);
-    restore->add_flag("--yes", options.Yes, "Сохранить без вопроса");
-    std::vector<std::string> reversed(arguments.begin() + 1, arguments.end());
-    std::reverse(reversed.begin(), reversed.end());
+    AddFlag(*restore, "--yes", options.Yes, "Сохранить без вопроса");
+    // CLI11 takes the arguments from the back of the vector.
+    std::vector<std::string> reversed(given.rbegin(), given.rend());
     try {
         app.parse(reversed);
         if (restore->parsed() && !options.Stations.empty() && !options.Yes)
-            throw CLI::ValidationError("restore --stations", "требует --yes");
-        CheckPort(options.Port);
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return 0;
-    } catch (const CLI::CallForVersion&) {
-        out << app.version() << "\n";
-        return 0;
+            throw detail::EConsoleUsage(
+                "restore --stations требует --yes: со списком станций программа не спрашивает, сохранять ли");
     } catch (const CLI::ParseError& failure) {
-        err << "raruduz: " << failure.what() << "\n"
-            << "Подробнее: raruduz --help\n";
-        return kUsageExitCode;
+        // Help and version on `out`; a wrong command line as one sentence on `err`.
+        app.exit(failure, out, err);
+        return failure.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? 0 : kUsageExitCode;
     }
     options.Command = restore->parsed() ? TConsoleCommand::Restore : TConsoleCommand::Check;
     return std::nullopt;

@@ -21,7 +21,10 @@ struct TConsoleOptions {
     int Jobs = 2;
 };
 
-// Reads the command line (argv[0] included) into `options`. Answers --help and --version on `out`
-// (status 0) and a usage error on `err` (status 2); nothing when the command is to run.
-std::optional<int> ParseConsoleOptions(const std::vector<std::string>& arguments, TConsoleOptions& options,
+// Reads the command line (argv[0] included) into `options`. Answers --help (which names
+// `logFileName`, the log the program writes) and --version on `out` with status 0, and a wrong
+// command line with one Russian sentence on `err` and status 2; nothing when the command is to
+// run. Every value is checked here, before anything connects.
+std::optional<int> ParseConsoleOptions(const std::vector<std::string>& arguments,
+                                       const std::string& logFileName, TConsoleOptions& options,
                                        std::ostream& out, std::ostream& err);

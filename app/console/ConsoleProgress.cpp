@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
@@ -14,6 +15,11 @@ bool IsStepLine(std::int32_t id) {
     return id == 10 || id == 20 || id == 30;
 }
 
+// The rate tells the time remaining once the checking has gone on this long and this share of
+// the rows is checked; a first estimate from a handful of rows would be wild.
+constexpr auto kEstimateAfter = std::chrono::seconds(2);
+constexpr int kEstimatePercent = 1;
+
 std::string Duration(double seconds) {
     const auto whole = static_cast<long long>(seconds);
     char text[32];
@@ -24,13 +30,13 @@ std::string Duration(double seconds) {
 }  // namespace
 
 TConsoleProgress::TConsoleProgress(TProgressLine& line, std::string source, TRunTally& tally)
-    : FLine(line), FSource(std::move(source)), FTally(tally) {}
+    : FLine(line), FSource(std::move(source)), FTally(tally), FStart(line.Now()) {}
 
+// A line of another step is shown at once; the rows loaded (line 20) keep the line's rate; the
+// rows checked come through SetChecked.
 void TConsoleProgress::SetString(std::int32_t id, const std::string& text, std::uint8_t, bool, std::uint32_t,
                                  std::uint8_t, std::int32_t, const std::string&) {
     if (!IsStepLine(id)) return;
-    // A new step shows at once; the rows loaded keep the line's rate; the rows checked come
-    // through SetChecked.
     const bool newStep = id != FStepId;
     FStepId = id;
     FStep = text;
@@ -40,6 +46,10 @@ void TConsoleProgress::SetString(std::int32_t id, const std::string& text, std::
 }
 
 void TConsoleProgress::SetChecked(std::int32_t checked, std::int32_t total) {
+    if (FCheckStartRows < 0) {
+        FCheckStart = FLine.Now();
+        FCheckStartRows = checked;
+    }
     FChecked = checked;
     FTotal = total;
     FTally.EventsRead = total;
@@ -61,13 +71,22 @@ void TConsoleProgress::Finish() {
 
 std::string TConsoleProgress::Text() const {
     if (FTotal <= 0) return FStep;
-    const double elapsed = std::chrono::duration<double>(TClock::now() - FStart).count();
-    const double rate = elapsed > 0 ? FChecked / elapsed : 0;
-    const double remaining = rate > 0 ? (FTotal - FChecked) / rate : 0;
-    char figures[96];
-    std::snprintf(figures, sizeof figures, " · %lld%% · %.0f зап/с · прошло ", 100LL * FChecked / FTotal,
-                  rate);
-    return FStep + figures + Duration(elapsed) + " · осталось " + Duration(remaining);
+    const TClock::time_point now = FLine.Now();
+    const std::string percent = " · " + std::to_string(100LL * FChecked / FTotal) + "%";
+    const std::string elapsed = " · прошло " + Duration(std::chrono::duration<double>(now - FStart).count());
+    const std::optional<double> rate = Rate(now);
+    if (!rate) return FStep + percent + elapsed;
+    char speed[48];
+    std::snprintf(speed, sizeof speed, " · %.0f зап/с", *rate);
+    return FStep + percent + speed + elapsed + " · осталось " + Duration((FTotal - FChecked) / *rate);
+}
+
+std::optional<double> TConsoleProgress::Rate(TClock::time_point now) const {
+    const long long checked = FChecked - FCheckStartRows;
+    if (FCheckStartRows < 0 || now - FCheckStart < kEstimateAfter || checked <= 0 ||
+        checked * 100 < 1LL * kEstimatePercent * FTotal)
+        return std::nullopt;
+    return checked / std::chrono::duration<double>(now - FCheckStart).count();
 }
 
 TViewerFactory ConsoleProgressFactory(TProgressLine& line, std::string source, TRunTally& tally) {

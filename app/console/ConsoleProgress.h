@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/run/RunProgress.h"
@@ -13,8 +14,9 @@ struct TRunTally {
     std::int32_t EventsRead = 0;
 };
 
-// The run's viewer on the console: the step, rows checked of all, percent, rows a second,
-// elapsed and remaining time, on a TProgressLine. Cancelled by Ctrl+C, SIGTERM or SIGHUP
+// The run's viewer on the console: the step, rows checked of all, percent, elapsed time and, once
+// the checking has gone on long enough to tell, rows a second and the time remaining, on a
+// TProgressLine and by its clock. Cancelled by Ctrl+C, SIGTERM or SIGHUP
 // (TInterruptFlag).
 class TConsoleProgress : public TRunProgress {
 public:
@@ -34,15 +36,20 @@ public:
 private:
     using TClock = std::chrono::steady_clock;
     std::string Text() const;
+    // Rows checked a second, once the checking has gone on long enough to tell.
+    std::optional<double> Rate(TClock::time_point now) const;
 
     TProgressLine& FLine;
     const std::string FSource;
     TRunTally& FTally;
-    const TClock::time_point FStart = TClock::now();
-    std::int32_t FStepId = 0;
+    const TClock::time_point FStart;
+    std::int32_t FStepId = 0;  // the step line shown last; 0: none yet
     std::string FStep;
     std::int32_t FChecked = 0;
     std::int32_t FTotal = 0;
+    // Where the checking started: the rate counts from there, not from the query before it.
+    TClock::time_point FCheckStart{};
+    std::int32_t FCheckStartRows = -1;  // -1: not started
 };
 
 // Viewers that are TConsoleProgress on `line`, counting into `tally`.

@@ -19,14 +19,14 @@ TProgressLine::TMode TProgressLine::ModeOf(bool quiet) {
 }
 
 bool TProgressLine::Due(const std::string& source, bool force) {
-    const auto now = TClock::now();
+    const auto now = FNow();
     if (FMode == TMode::Terminal) {
         if (!force && FLineShown && now - FLastTerminalWrite < kTerminalInterval) return false;
         FLastTerminalWrite = now;
         return true;
     }
     auto [last, first] = FLastPlainWrite.try_emplace(source, now);
-    if (!first && now - last->second < kPlainInterval) return false;
+    if (!force && !first && now - last->second < kPlainInterval) return false;
     last->second = now;
     return true;
 }
@@ -50,6 +50,6 @@ void TProgressLine::Clear() {
 }
 
 void TProgressLine::Write(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    std::fwrite(text.data(), 1, text.size(), FOut);
+    std::fflush(FOut);
 }

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     ProtectStandardStreams();
     UseUtf8CharacterType();
     TConsoleOptions options;
-    if (const auto exitCode = ParseConsoleOptions({argv, argv + argc}, options, std::cout, std::cerr))
+    if (const auto exitCode = ParseConsoleOptions(
+            {argv, argv + argc}, LogFilePath(CurrentInstallEnvironment()), options, std::cout, std::cerr))
         return *exitCode;
     if (options.AskPassword && !CanAskPassword()) {
         std::fprintf(stderr, "raruduz: %s\n", kNoTerminalForPassword);

@@ -203,10 +203,13 @@ void TRestorationRun::Decide() {
     const std::string question = Format(kConfirmation, {FInsertedCount});
     if (FBoxes.MessageBoxWithDetails(question, "Внимание!", TMsgButtons::OkCancel, TMsgIcon::Information,
                                      FPreview.Text()) == TModalResult::Ok) {
-        // A signal that would end the program waits until the log says what the database got.
-        const TCommitSignalHold hold;
-        FComponents.TranWrite.Commit();
-        FLog.Log("Данные сохранены в базе данных", lkPlain);
+        {
+            // A signal that would end the program waits until the log says what the database got,
+            // and no longer: the box after it must not keep the signal waiting.
+            const TCommitSignalHold hold;
+            FComponents.TranWrite.Commit();
+            FLog.Log("Данные сохранены в базе данных", lkPlain);
+        }
         FBoxes.InformationBox(Format("Данные сохранены в базе данных: %d записей.", {FInsertedCount}),
                               "Сообщение");
     } else {

@@ -80,6 +80,7 @@ TEST(ErrorExplanationTest, AStationInACyrillicFolderIsRestoredFromTheWindow) {
     while (!LogHas(P, "Данные сохранены в базе данных") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(db.Query(kRestoredRows), kNumbered);
+    ASSERT_TRUE(P.Answer("Сообщение", "Return"));
     EXPECT_EQ(P.Close(), 0) << P.Program.Output();
 }
 

@@ -62,6 +62,7 @@ TEST_F(WindowBesideConsoleTest, AWindowAtItsConfirmationMakesAConsoleRestoration
     ASSERT_TRUE(Window.Answer("Внимание!", "Return"));
     ASSERT_TRUE(WaitForLog("Данные сохранены в базе данных"));
     ExpectRestoredOnce();
+    ASSERT_TRUE(Window.Answer("Сообщение", "Return"));
     EXPECT_EQ(Window.Close(), 0) << Window.Program.Output();
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/app/console/ConsoleCases.h"
@@ -111,6 +112,24 @@ TEST_F(ConsoleRunTest, CtrlCInTheScanLeavesTheDatabaseUnchangedAndThePasswordSho
     EXPECT_EQ(P.Screen().find(big.Password()), std::string::npos);
 }
 
+TEST_F(ConsoleRunTest, WithoutATerminalEveryStepIsALineAndNoTimeRemainingIsGuessedAtFirst) {
+    TStationTestDatabase big(TTestSchema::Station, "console-steps");
+    big.Execute(std::string(kStation) + ManyMissingEvents(3000));
+    ASSERT_EQ(P.Run(At(big, {"check"})), kNotSaved) << P.Err();
+    const std::vector<std::string> lines = Split(P.Err(), "\n");
+    std::vector<std::string> steps;
+    for (const std::string& line : lines) {
+        for (const char* step : {"1) ", "2) ", "3) ", "4) "}) {
+            if (line.rfind(step, 0) == 0 && (steps.empty() || steps.back() != step)) steps.push_back(step);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"1) ", "2) ", "3) ", "4) "})) << P.Err();
+    const auto firstCount = std::find_if(lines.begin(), lines.end(),
+                                         [](const std::string& line) { return line.rfind("3) ", 0) == 0; });
+    ASSERT_NE(firstCount, lines.end()) << P.Err();
+    EXPECT_EQ(*firstCount, "3) Проверено записей 1 из 3000");
+}
+
 TEST_F(ConsoleRunTest, APasswordAskedOnTheTerminalIsNotEchoed) {
     TConsoleProgram asking;  // without ISC_PASSWORD
     asking.StartOnTerminal(At(Db, {"check", "--ask-password"}));
@@ -156,6 +175,8 @@ TEST_F(ConsoleRunTest, UsageErrorsEndWithTwoAndTouchNothing) {
                                                       {"frob"},
                                                       {"check", "--password", "x"},
                                                       {"check", "--jobs", "0"},
+                                                      {"check", "--jobs", "abc"},
+                                                      {"restore", "--yes=no"},
                                                       {"restore", "--stations", "list.txt"},
                                                       {"check", "--stations", "list.txt", "a.fdb"},
                                                       {"check", "--stations", "list.txt", "--host", "h"},

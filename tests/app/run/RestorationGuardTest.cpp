@@ -129,10 +129,11 @@ TEST_F(RestorationGuardTest, ACheckIsNeitherStoppedByARestorationNorStopsOne) {
         inputs.Restoring = heldRunRestores;
         held.Run(inputs);
 
-        ASSERT_EQ(second.Boxes.Shown.size(), 1u);
+        // The run that saves also shows the box that says so.
+        ASSERT_EQ(second.Boxes.Shown.size(), heldRunRestores ? 1u : 2u);
         EXPECT_EQ(second.Boxes.Shown[0].Caption, "Внимание!");
         EXPECT_EQ(second.Inserted, static_cast<std::int32_t>(kNumbered.size()));
-        ASSERT_EQ(held.Boxes.Shown.size(), 1u);
+        ASSERT_EQ(held.Boxes.Shown.size(), heldRunRestores ? 2u : 1u);
         EXPECT_EQ(held.Boxes.Shown[0].Caption, "Внимание!");
         ExpectRestoredOnce(held.Db);
     }
