@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 
 namespace detail {
 

@@ -1,4 +1,4 @@
-#include "platform/mutex/detail/MutexSegment.h"
+#include "platform/mutex/posix/MutexSegment.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 
 namespace detail {
 

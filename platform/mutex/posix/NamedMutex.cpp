@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/mutex/detail/MutexSegment.h"
+#include "platform/mutex/posix/MutexSegment.h"
+#include "platform/sysutils/SystemError.h"
 
 // The handle follows the object across generations: after every wait it checks that the name still
 // leads to the segment it locked, and when the object was removed meanwhile it moves to the current
@@ -40,15 +41,19 @@ struct TNamedMutex::TImpl {
 std::unique_ptr<TNamedMutex> TNamedMutex::Create(std::string_view name, int& errorCode) {
     auto impl = std::make_unique<TImpl>();
     impl->objectName = NamedMutexObjectName(name);
-    impl->current = detail::TMutexSegment::Attach(impl->objectName, errorCode);
-    if (!impl->current) return nullptr;
+    int errnum = 0;
+    impl->current = detail::TMutexSegment::Attach(impl->objectName, errnum);
+    if (!impl->current) {
+        errorCode = SystemErrorFromErrno(errnum);
+        return nullptr;
+    }
     return std::unique_ptr<TNamedMutex>(new TNamedMutex(std::move(impl)));
 }
 
 TNamedMutex::TNamedMutex(std::unique_ptr<TImpl> impl) : impl_(std::move(impl)) {}
 
 TNamedMutex::~TNamedMutex() {
-    // Win32 leaves a mutex that a closed handle still held abandoned; here its levels are given back.
+    // The levels the calling thread took through this handle are given back, as on Windows.
     for (auto it = impl_->held.rbegin(); it != impl_->held.rend(); ++it) {
         if (it->first == std::this_thread::get_id()) it->second->Unlock();
     }
