@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 enum class TWaitResult {
     wrSignaled,   // taken
     wrAbandoned,  // taken; its previous holder died while holding it
+    wrTimeout,    // not taken within the time given
     wrError,      // not taken
 };
 
@@ -29,6 +31,9 @@ public:
 
     // Waits without a time limit until the calling thread holds the mutex.
     TWaitResult Wait();
+    // Waits at most the given milliseconds (below 0: without a limit) until the calling thread holds
+    // the mutex; wrTimeout when it was not had in time.
+    TWaitResult WaitFor(std::int32_t milliseconds);
     // Gives up one level of the calling thread's ownership; false when it held none through this handle.
     bool Release();
 

@@ -149,8 +149,9 @@ TMutexSegment::~TMutexSegment() {
     munmap(mapping_, sizeof(TSharedMutex));
 }
 
-int TMutexSegment::Lock() {
-    return pthread_mutex_lock(MutexOf(mapping_));
+int TMutexSegment::Lock(const timespec* deadline) {
+    if (deadline == nullptr) return pthread_mutex_lock(MutexOf(mapping_));
+    return pthread_mutex_clocklock(MutexOf(mapping_), CLOCK_MONOTONIC, deadline);
 }
 
 void TMutexSegment::MarkConsistent() {

@@ -1,9 +1,11 @@
 #include "platform/mutex/NamedMutex.h"
 
 #include <sys/mman.h>
+#include <time.h>
 
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -60,10 +62,24 @@ TNamedMutex::~TNamedMutex() {
 }
 
 TWaitResult TNamedMutex::Wait() {
+    return WaitFor(-1);
+}
+
+TWaitResult TNamedMutex::WaitFor(std::int32_t milliseconds) {
+    // One deadline on the monotonic clock for all generations the wait may pass through.
+    std::optional<timespec> deadline;
+    if (milliseconds >= 0) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long nanoseconds = now.tv_nsec + (milliseconds % 1000) * 1000000LL;
+        deadline = timespec{now.tv_sec + milliseconds / 1000 + static_cast<time_t>(nanoseconds / 1000000000),
+                            static_cast<long>(nanoseconds % 1000000000)};
+    }
     bool abandoned = false;
     for (;;) {
         std::shared_ptr<detail::TMutexSegment> segment = impl_->Current();
-        int rc = segment->Lock();
+        int rc = segment->Lock(deadline ? &*deadline : nullptr);
+        if (rc == ETIMEDOUT) return TWaitResult::wrTimeout;
         if (rc == EOWNERDEAD) {
             // Without this the mutex becomes unusable for good once it is released.
             segment->MarkConsistent();
