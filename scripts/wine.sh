@@ -16,6 +16,7 @@
 
 _wine_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 _wine_started=""
+_wine_server_job=""
 
 # The file of a Wine program: Debian keeps the loaders in /usr/lib/wine.
 _wine_program() { # _wine_program NAME
@@ -89,6 +90,7 @@ start_wine() {
   _wine_provide_russian_locale
   # -p: the server stays up between the programs of the run (a cold start costs seconds each).
   setsid "$server" -p </dev/null >/dev/null 2>&1 &
+  _wine_server_job=$!
   _wine_started=1
   # Makes the prefix on the first run; boots it on later ones.
   if ! "$loader" wineboot -i </dev/null >/dev/null 2>&1; then
@@ -106,6 +108,8 @@ stop_wine() {
   server=$(_wine_program wineserver64 || _wine_program wineserver) || return 0
   "$server" -k >/dev/null 2>&1 || true
   "$server" -w >/dev/null 2>&1 || true
+  # The server's starter, long since ended, is reaped here.
+  wait "$_wine_server_job" 2>/dev/null || true
   _wine_started=""
   unset RARUDUZ_WINE_READY
 }
