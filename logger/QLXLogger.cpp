@@ -2,15 +2,16 @@
 
 #include "logger/detail/LogMutex.h"
 #include "platform/files/FileLinks.h"
+#include "platform/files/FileSystem.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"
 #include "platform/text/AnsiText.h"
 
 namespace {
 
-// Folder part of a name: up to and including its last "/" or ":".
+// Folder part of a name: up to and including its last folder delimiter or ":".
 bool HasFolderPart(const std::string& name) {
-    return name.find_last_of("/:") != std::string::npos;
+    return !ExtractFilePath(name).empty() || name.find(':') != std::string::npos;
 }
 
 const char* const kWriteFailedMark = " <Ошибка при записи в лог>";

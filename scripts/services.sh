@@ -1,9 +1,13 @@
 # shellcheck shell=bash
 # Starts and stops the services the tests need: a private Firebird server on
-# loopback and an Xvfb display. Sourced by scripts/test.sh; exports what the
-# tests read (DISPLAY and the FB_TEST_* variables of scripts/test-firebird.sh).
+# loopback and an Xvfb display; for the Windows tests, the private Wine of
+# scripts/wine.sh (start_wine, stop_wine). Sourced by scripts/test.sh and
+# scripts/windows-test.sh; exports what the tests read (DISPLAY, the FB_TEST_*
+# variables of scripts/test-firebird.sh, WINEPREFIX).
 
 _services_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/wine.sh
+source "$_services_root/scripts/wine.sh"
 _xvfb_pid=""
 
 start_xvfb() {
@@ -47,6 +51,7 @@ start_test_services() {
 }
 
 stop_test_services() {
+  stop_wine
   if [[ -n "${FB_TEST_ROOT:-}" ]]; then
     "$_services_root/scripts/test-firebird.sh" stop || true
   fi

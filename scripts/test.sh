@@ -5,9 +5,11 @@
 #   3. starts a private Firebird server on loopback and an Xvfb display,
 #   4. runs the whole suite, then the concurrency tests again under ThreadSanitizer, then
 #      every fuzz target for 15 seconds,
-#   5. builds the Debian package and checks it (installed and removed again as root),
-#   6. as root: makes one real run as an ordinary user with a home closed to others,
-#   7. stops the server and the display, whatever happened.
+#   5. cross-builds the Windows tests with MinGW-w64 and runs them under Wine
+#      (scripts/windows-test.sh; the 32-bit set only where 32-bit programs can run),
+#   6. builds the Debian package and checks it (installed and removed again as root),
+#   7. as root: makes one real run as an ordinary user with a home closed to others,
+#   8. stops the server, the display and Wine, whatever happened.
 # Runs as root or as an ordinary user who has the packages already.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,6 +56,8 @@ start_test_services
 status=$lint_status
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" || status=1
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -L concurrency || status=1
+# The Windows build under Wine, on this run's display (MinGW has no sanitizers: those stay Linux's).
+JOBS=$jobs "$root/scripts/windows-test.sh" || status=1
 JOBS=$jobs "$root/scripts/package-test.sh" || status=1
 if ((EUID == 0)); then
   "$root/scripts/user-run.sh" "$root/build/asan/bin/RaruduzUZ" || status=1

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/files/FileSystem.h"
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 #include "platform/sysutils/Exception.h"
 
 namespace {

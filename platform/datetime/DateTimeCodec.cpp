@@ -1,6 +1,3 @@
-#include <time.h>
-
-#include <algorithm>
 #include <cmath>
 
 #include "platform/datetime/DateTime.h"
@@ -117,16 +114,6 @@ int DayOfWeek(TDateTime value) {
     // 30.12.1899 was a Saturday.
     const int64_t day = SplitValue(value).day;
     return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
-}
-
-TDateTime Now() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return ComposeDateTime(EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
-                           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                                      static_cast<int>(now.tv_nsec / 1000000)));
 }
 
 TDateTime Date() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/files/FileErrors.h"
-#include "platform/files/UniqueFd.h"
+#include "platform/files/FileHandle.h"
 
 // Open modes: one access mode or fmCreate, combined (|) with one sharing mode.
 constexpr uint16_t fmCreate = 0xFF00;
@@ -26,11 +26,13 @@ constexpr uint16_t fmShareDenyNone = 0x0040;
 // Where a Seek offset counts from.
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
-// A file opened for the life of the object.
-// Sharing between the streams of all processes of the system is kept with advisory locks held
-// per open file: fmShareDenyNone lets other streams with fmShareDenyNone open the file at the same
-// time; every other sharing mode holds the file alone. A stream that meets a file held against it
-// fails with ERROR_SHARING_VIOLATION. Programs that take no such locks are not kept out.
+// A file opened for the life of the object. The name is UTF-8, in the system's own form.
+// Sharing between the streams of all processes: fmShareDenyNone lets other streams with
+// fmShareDenyNone open the file at the same time; fmShareExclusive and fmShareCompat hold the file
+// alone. A stream that meets a file held against it fails with ERROR_SHARING_VIOLATION.
+// On Linux sharing is kept with advisory locks held per open file (every mode but fmShareDenyNone
+// holds the file alone there), and programs that take no such locks are not kept out; on Windows
+// it is the system's own share mode, which holds against every program.
 // One stream is used by one thread at a time.
 class TFileStream {
 public:
@@ -67,11 +69,11 @@ public:
 
     // The full name of the file.
     const std::string& FileName() const { return fileName_; }
-    // The file descriptor, owned by the stream.
-    int Handle() const { return fd_.Get(); }
+    // The system's file (descriptor or handle), owned by the stream.
+    TFileHandle::TValue Handle() const { return file_.Get(); }
 
 private:
     std::string fileName_;
-    TUniqueFd fd_;
+    TFileHandle file_;
     int lastError_ = 0;  // system error code of the last failed Read or Write
 };

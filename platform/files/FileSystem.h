@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
-// File names use "/" as the folder separator.
+// File names are UTF-8 in the system's own form: "/" ends a folder on Linux; "\" (or "/") on
+// Windows, where names may begin with a drive ("C:") or a server's share ("\\server\share\").
+
+// The folder delimiter of the system: "/" on Linux, "\" on Windows.
+extern const char PathDelim;
 
 // True when the name is an existing regular file (a folder is no file).
 bool FileExists(const std::string& fileName);
@@ -26,7 +30,8 @@ std::vector<std::string> FindFiles(const std::string& pattern, bool includeFolde
 // True when name matches mask with "*" and "?" as in FindFiles.
 bool MatchesMask(const std::string& name, const std::string& mask);
 
-// The folder part of a name, up to and including the last "/"; empty when it has none.
+// The folder part of a name, up to and including the last delimiter (on Windows also a drive's ":");
+// empty when it has none.
 std::string ExtractFilePath(const std::string& fileName);
 // The name without its folder part.
 std::string ExtractFileName(const std::string& fileName);
@@ -34,7 +39,8 @@ std::string ExtractFileName(const std::string& fileName);
 std::string ExtractFileExt(const std::string& fileName);
 // The name with its extension replaced by extension (which brings its own dot).
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
-// The absolute form of a name: relative to the current folder, "." and ".." parts resolved.
+// The absolute form of a name: relative to the current folder (on Windows: drive), "." and ".." parts
+// resolved.
 std::string ExpandFileName(const std::string& fileName);
-// The name ending in "/".
+// The name ending in PathDelim (or in another delimiter it ends in already).
 std::string IncludeTrailingPathDelimiter(const std::string& path);

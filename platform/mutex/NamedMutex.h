@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,18 +9,20 @@
 enum class TWaitResult {
     wrSignaled,   // taken
     wrAbandoned,  // taken; its previous holder died while holding it
+    wrTimeout,    // not taken within the time given
     wrError,      // not taken
 };
 
-// A recursive mutex shared by every process of the machine under one name, kept in POSIX shared memory
-// and open to every user. A holder that dies leaves it abandoned: the next waiter takes it. The thread that
-// holds it may take it again, through this or another handle, and releases it as often as it took it.
-// One handle may be used by several threads.
+// A recursive mutex shared by every process of the machine under one name, open to every user: on Linux
+// kept in POSIX shared memory, on Windows the system's own mutex object. A holder that dies leaves it
+// abandoned: the next waiter takes it. The thread that holds it may take it again, through this or
+// another handle, and releases it as often as it took it. One handle may be used by several threads.
 class TNamedMutex {
 public:
     // Opens the mutex of that name, creating it when it does not exist yet. A name that begins with
-    // "Global\" is machine-wide; any other name belongs to the current user. Returns nullptr and sets
-    // errorCode (an errno value) when the object cannot be had. Any name is allowed.
+    // "Global\" is machine-wide; any other name belongs to the current user (Linux) or logon session
+    // (Windows). Returns nullptr and sets errorCode (a system error code, see SystemError.h) when the
+    // object cannot be had. Any name is allowed.
     static std::unique_ptr<TNamedMutex> Create(std::string_view name, int& errorCode);
 
     ~TNamedMutex();
@@ -28,10 +31,13 @@ public:
 
     // Waits without a time limit until the calling thread holds the mutex.
     TWaitResult Wait();
+    // Waits at most the given milliseconds (below 0: without a limit) until the calling thread holds
+    // the mutex; wrTimeout when it was not had in time.
+    TWaitResult WaitFor(std::int32_t milliseconds);
     // Gives up one level of the calling thread's ownership; false when it held none through this handle.
     bool Release();
 
-    // The name of the shared memory object behind the mutex.
+    // The name of the system object behind the mutex (a shared memory object on Linux).
     const std::string& ObjectName() const;
 
 private:
@@ -45,6 +51,7 @@ inline std::unique_ptr<TNamedMutex> CreateMutexA(std::string_view name, int& err
     return TNamedMutex::Create(name, errorCode);
 }
 
-// The shared memory object name used for a mutex name: encoded so that it holds no "/" beyond the
-// leading one and stays within the system's name length.
+// The system object name used for a mutex name. Linux: a shared memory object name, encoded so that
+// it holds no "/" beyond the leading one and stays within the system's name length. Windows: the name
+// itself where the system takes it, otherwise encoded the same way after its "Global\" prefix.
 std::string NamedMutexObjectName(std::string_view mutexName);

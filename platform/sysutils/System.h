@@ -5,7 +5,7 @@
 
 #include "platform/sysutils/SystemError.h"
 
-// Folder of the running executable, ending in "/".
+// Folder of the running executable, ending in its delimiter.
 std::string ProgramFolder();
 
 // File name of the running executable, without its folder; empty when it cannot be read.
@@ -14,13 +14,14 @@ std::string ProgramFileName();
 // The network name of this computer; empty when the system does not give one.
 std::string ComputerName();
 
-// Folder for temporary files: $TMPDIR when set, otherwise "/tmp/"; always ends in "/".
+// Folder for temporary files, always ending in its delimiter: on Linux $TMPDIR when set, otherwise
+// "/tmp/"; on Windows the system's (%TMP%, %TEMP% or the user's profile).
 std::string TempFolder();
 
 // Id of the calling process.
 uint32_t GetCurrentProcessId();
 
-// Small number that stays the same for the life of the calling thread (the kernel's thread id).
+// Small number that stays the same for the life of the calling thread (the system's thread id).
 uint32_t GetCurrentThreadId();
 
 // Sleeps the calling thread for the given milliseconds (nothing for 0 or less).

@@ -1,49 +1,14 @@
 #include "platform/sysutils/SystemError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "platform/sysutils/detail/SystemErrorText.h"
+
+// The last error and the texts' common form; the codes' texts are the system's own
+// (detail::SystemErrorText).
+
 namespace {
-
-struct ErrnoMapping {
-    int errnum;
-    int code;
-};
-
-// The first row for a code also gives the errno whose text describes the code.
-constexpr ErrnoMapping kMappings[] = {
-    {ENOENT, ERROR_FILE_NOT_FOUND},      {ENOTDIR, ERROR_PATH_NOT_FOUND},
-    {EMFILE, ERROR_TOO_MANY_OPEN_FILES}, {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
-    {EACCES, ERROR_ACCESS_DENIED},       {EPERM, ERROR_ACCESS_DENIED},
-    {EROFS, ERROR_ACCESS_DENIED},        {EISDIR, ERROR_ACCESS_DENIED},
-    {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},   {EEXIST, ERROR_FILE_EXISTS},
-    {EINVAL, ERROR_INVALID_PARAMETER},   {ENOSPC, ERROR_DISK_FULL},
-    {EDQUOT, ERROR_DISK_FULL},           {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
-};
-
-std::string ErrnoText(int errnum) {
-    char buffer[256];
-    // The GNU strerror_r returns the text, which may or may not live in the buffer.
-    return strerror_r(errnum, buffer, sizeof buffer);
-}
-
-std::string OwnText(int code) {
-    switch (code) {
-        case ERROR_SUCCESS:
-            return "The operation completed successfully";
-        case ERROR_PATH_NOT_FOUND:
-            return "The folder of the path does not exist";
-        case ERROR_SHARING_VIOLATION:
-            return "The file is in use by another process";
-        case ERROR_LOCK_VIOLATION:
-            return "A part of the file is locked by another process";
-        case ERROR_INVALID_NAME:
-            return "The file name is not valid";
-        default:
-            return {};
-    }
-}
 
 std::string WithoutTrailingBlanksAndStops(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '.' || text.back() == '\n' ||
@@ -52,18 +17,9 @@ std::string WithoutTrailingBlanksAndStops(std::string text) {
     return text;
 }
 
-}  // namespace
-
-int SystemErrorFromErrno(int errnum) {
-    if (errnum == 0) return ERROR_SUCCESS;
-    for (const auto& mapping : kMappings)
-        if (mapping.errnum == errnum) return mapping.code;
-    return ERROR_ERRNO_BASE | errnum;
-}
-
-namespace {
 thread_local int lastError = ERROR_SUCCESS;
-}
+
+}  // namespace
 
 int GetLastError() {
     return lastError;
@@ -78,16 +34,7 @@ void SetLastErrorFromErrno() {
 }
 
 std::string SysErrorMessage(int code) {
-    std::string text = OwnText(code);
-    if (text.empty() && (code & ERROR_ERRNO_BASE) != 0 && code > 0)
-        text = ErrnoText(code & ~ERROR_ERRNO_BASE);
-    if (text.empty()) {
-        for (const auto& mapping : kMappings)
-            if (mapping.code == code) {
-                text = ErrnoText(mapping.errnum);
-                break;
-            }
-    }
+    std::string text = WithoutTrailingBlanksAndStops(detail::SystemErrorText(code));
     if (text.empty()) text = "Unknown system error " + std::to_string(code);
-    return WithoutTrailingBlanksAndStops(std::move(text));
+    return text;
 }

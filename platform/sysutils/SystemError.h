@@ -2,8 +2,9 @@
 
 #include <string>
 
-// System error codes of the platform. Failures that callers tell apart carry these numbers;
-// any other C library error number e is carried as ERROR_ERRNO_BASE | e.
+// System error codes of the platform: the numbers of Windows, which callers tell apart on both
+// systems. On Linux any other C library error number e is carried as ERROR_ERRNO_BASE | e; on Windows
+// every other code is the system's own.
 constexpr int ERROR_SUCCESS = 0;
 constexpr int ERROR_FILE_NOT_FOUND = 2;
 constexpr int ERROR_PATH_NOT_FOUND = 3;
@@ -19,7 +20,7 @@ constexpr int ERROR_INVALID_NAME = 123;
 constexpr int ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr int ERROR_ERRNO_BASE = 0x20000000;
 
-// The system error code for a C library error number (errno).
+// The system error code for a C library error number (errno); on Windows for the C run-time's.
 int SystemErrorFromErrno(int errnum);
 
 // The calling thread's last error code, as the last failing platform call set it.
@@ -30,5 +31,6 @@ void SetLastError(int code);
 // Sets the last error from errno after a failed C library call.
 void SetLastErrorFromErrno();
 
-// The system's message text for an error code, without trailing blanks and full stops.
+// The system's message text for an error code (on Windows in the system's language), without
+// trailing blanks and full stops; "Unknown system error <code>" when the system has none.
 std::string SysErrorMessage(int code);

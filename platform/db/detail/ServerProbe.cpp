@@ -12,7 +12,7 @@
 #include <climits>
 
 #include "platform/db/IBError.h"
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 
 namespace detail {
 

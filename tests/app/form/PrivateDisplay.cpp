@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 #include "tests/support/process/ChildProcess.h"
 
 namespace {

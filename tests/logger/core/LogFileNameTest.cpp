@@ -1,7 +1,3 @@
-#include <sys/mman.h>
-
-#include <filesystem>
-
 #include "logger/QLXLogger.h"
 #include "logger/detail/LogMutex.h"
 #include "platform/mutex/NamedMutex.h"
@@ -54,29 +50,20 @@ TEST_F(LogFileNameTest, MutexSwitchClosesAtOnceAndOpensAtTheNextSetFileName) {
     EXPECT_EQ(SplitCrLf(ReadBytes(InFolder("switch.log"))).size(), 1u);
 }
 
-// Blocks a shared memory name by putting a folder where the object would be.
-struct BlockedName {
-    std::string path;
-    explicit BlockedName(const std::string& mutexName) : path("/dev/shm" + NamedMutexObjectName(mutexName)) {
-        std::filesystem::create_directory(path);
-    }
-    ~BlockedName() { std::filesystem::remove(path); }
-};
-
-TEST_F(LogFileNameTest, RefusedMachineWideNameFallsBackToTheUsersName) {
+TEST_F(LogFileNameTest, RefusedMachineWideNameFallsBackToTheUsersOrSessionsName) {
     const std::string name = "logtest-fallback-" + std::to_string(GetCurrentProcessId());
-    BlockedName global("Global\\" + name);
+    TBlockedMutexName global("Global\\" + name);
     auto mutex = CreateLogMutex(name);
     ASSERT_NE(mutex, nullptr);
     EXPECT_EQ(mutex->ObjectName(), NamedMutexObjectName(name));
     mutex.reset();
-    shm_unlink(NamedMutexObjectName(name).c_str());
+    RemoveNamedMutexObjects(name);
 }
 
 TEST_F(LogFileNameTest, NoMutexUnderEitherNameIsSilentUnlessRequired) {
     const std::string name = "logtest-nomutex-" + std::to_string(GetCurrentProcessId());
-    BlockedName global("Global\\" + name);
-    BlockedName local(name);
+    TBlockedMutexName global("Global\\" + name);
+    TBlockedMutexName local(name);
     EXPECT_EQ(CreateLogMutex(name), nullptr);
     LogMutexRequired = true;
     try {

@@ -1,8 +1,8 @@
-#include <filesystem>
 #include <map>
 #include <regex>
 
 #include "logger/QLXLogger.h"
+#include "platform/files/FileSystem.h"
 #include "platform/format/Format.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"
@@ -119,7 +119,7 @@ TEST_F(LogLineTest, WritesNothingForAnIgnoredKindADisabledLoggerOrNoFileName) {
         logger.FEnabled = c.enabled;
         logger.FFeedWindow = 1;
         logger.Log("message", c.kind);
-        EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+        EXPECT_FALSE(FileExists(file)) << c.name;
         EXPECT_TRUE(logger.FeedLines().empty()) << c.name;
     }
     TQLXLogger unnamed("");
@@ -158,7 +158,7 @@ TEST_F(LogLineTest, LogFmtMismatchRaisesTheWrappedErrorAndWritesNothing) {
             }
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(FileExists(file));
 }
 
 }  // namespace

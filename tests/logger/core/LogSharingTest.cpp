@@ -1,9 +1,5 @@
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,47 +10,18 @@
 #include "platform/sysutils/System.h"
 #include "platform/text/Cp1251.h"
 #include "tests/logger/support/LogTestSupport.h"
+#include "tests/support/system/TestChild.h"
 
 namespace {
 
 class LogSharingTest : public LoggerUnitTest {};
 
-// A forked child that signals through a pipe once it is ready.
-struct Child {
-    pid_t pid = -1;
-    int ready[2] = {-1, -1};
-    template <typename Body>
-    explicit Child(Body body) {
-        if (pipe(ready) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            body(ready[1]);
-            _exit(0);
-        }
-    }
-    bool WaitReady() {
-        char c = 0;
-        return read(ready[0], &c, 1) == 1;
-    }
-    int Join() {
-        int status = -1;
-        if (pid > 0) waitpid(pid, &status, 0);
-        pid = -1;
-        return status;
-    }
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            Join();
-        }
-        close(ready[0]);
-        close(ready[1]);
-    }
-};
-
-void SignalReady(int fd) {
-    char c = 1;
-    if (write(fd, &c, 1) != 1) _exit(3);
+// Holds the file of the first argument open without sharing for the milliseconds of the second.
+TEST_CHILD_ROLE(HoldFileAlone) {
+    TFileStream stream(arguments.at(0), fmOpenReadWrite | fmShareExclusive);
+    SignalReady();
+    Sleep(std::stoi(arguments.at(1)));
+    return 0;
 }
 
 TEST_F(LogSharingTest, FileHeldWithoutSharingIsWaitedForUpToTheTimeOut) {
@@ -65,11 +32,7 @@ TEST_F(LogSharingTest, FileHeldWithoutSharingIsWaitedForUpToTheTimeOut) {
     for (const Case c : {Case{100, true}, Case{400, false}}) {
         const std::string file = InFolder("held-" + std::to_string(c.holdMs) + ".log");
         WriteBytes(file, "");
-        Child holder([&](int ready) {
-            TFileStream stream(file, fmOpenReadWrite | fmShareExclusive);
-            SignalReady(ready);
-            Sleep(c.holdMs);
-        });
+        TTestChild holder("HoldFileAlone", {file, std::to_string(c.holdMs)});
         ASSERT_TRUE(holder.WaitReady());
         TQLXLogger logger(file);
         logger.Log("  held line ", lkPlain);
@@ -93,6 +56,29 @@ TEST_F(LogSharingTest, FileHeldWithoutSharingIsWaitedForUpToTheTimeOut) {
     }
 }
 
+constexpr int kWriterProcesses = 3;
+constexpr int kLines = 1000;
+
+// Writes kLines lines from each of three threads to the log of the first argument, named after the
+// second argument: two threads share one logger, the third writes through a logger of its own.
+TEST_CHILD_ROLE(WriteFromThreeThreads) {
+    const TQLXLoggerUnit unit;
+    const std::string& file = arguments.at(0);
+    const std::string& process = arguments.at(1);
+    TQLXLogger shared(file);
+    TQLXLogger own(file);
+    auto writer = [&](TQLXLogger& logger, const std::string& name) {
+        for (int i = 0; i < kLines; ++i) logger.Log(process + name + "-" + std::to_string(i), lkInfo);
+    };
+    std::thread a(writer, std::ref(shared), "a");
+    std::thread b(writer, std::ref(shared), "b");
+    std::thread c(writer, std::ref(own), "c");
+    a.join();
+    b.join();
+    c.join();
+    return 0;
+}
+
 // Every writer's lines, by writer name, in the order they were written.
 std::map<std::string, std::vector<int>> LinesByWriter(const std::string& bytes, int& malformed) {
     std::map<std::string, std::vector<int>> byWriter;
@@ -111,31 +97,18 @@ std::map<std::string, std::vector<int>> LinesByWriter(const std::string& bytes, 
     return byWriter;
 }
 
-TEST_F(LogSharingTest, TwoProcessesAndSeveralThreadsShareOneFileWithoutLosingALine) {
+TEST_F(LogSharingTest, ThreeProcessesOfThreeThreadsEachShareOneFileWithoutLosingOrTearingALine) {
     const std::string file = InFolder("shared.log");
-    constexpr int kLines = 1500;
-    // Two threads share one logger, a third writes through a logger of its own.
-    auto writeAll = [&](const std::string& process) {
-        TQLXLogger shared(file);
-        TQLXLogger own(file);
-        auto writer = [&](TQLXLogger& logger, const std::string& name) {
-            for (int i = 0; i < kLines; ++i) logger.Log(process + name + "-" + std::to_string(i), lkInfo);
-        };
-        std::thread a(writer, std::ref(shared), "a");
-        std::thread b(writer, std::ref(shared), "b");
-        std::thread c(writer, std::ref(own), "c");
-        a.join();
-        b.join();
-        c.join();
-    };
-    Child child([&](int) { writeAll("child"); });
-    writeAll("parent");
-    EXPECT_EQ(child.Join(), 0);
+    std::vector<std::unique_ptr<TTestChild>> writers;
+    for (int i = 0; i < kWriterProcesses; ++i)
+        writers.push_back(std::make_unique<TTestChild>(
+            "WriteFromThreeThreads", std::vector<std::string>{file, "p" + std::to_string(i)}));
+    for (auto& writer : writers) EXPECT_EQ(writer->Join(), 0);
 
     int malformed = 0;
     const auto byWriter = LinesByWriter(ReadBytes(file), malformed);
     EXPECT_EQ(malformed, 0);
-    ASSERT_EQ(byWriter.size(), 6u);
+    ASSERT_EQ(byWriter.size(), static_cast<std::size_t>(3 * kWriterProcesses));
     for (const auto& [writer, numbers] : byWriter) {
         ASSERT_EQ(numbers.size(), static_cast<std::size_t>(kLines)) << writer;
         for (int i = 0; i < kLines; ++i) ASSERT_EQ(numbers[i], i) << writer;
@@ -143,20 +116,25 @@ TEST_F(LogSharingTest, TwoProcessesAndSeveralThreadsShareOneFileWithoutLosingALi
     EXPECT_EQ(ReadBytes(ErrorsLog()), "");
 }
 
+// Writes one line to the log of the first argument and stops for good in the feed step, which runs
+// while the line's locks are held: killed there, it dies holding the named mutex.
+TEST_CHILD_ROLE(StopHoldingTheLogsLocks) {
+    const TQLXLoggerUnit unit;
+    TQLXLogger logger(arguments.at(0));
+    logger.FFeedWindow = 1;
+    logger.FFeedPost = [](HWND, std::uint32_t) {
+        SignalReady();
+        for (;;) Sleep(1000);
+    };
+    logger.Log("child-0", lkInfo);
+    return 0;
+}
+
 TEST_F(LogSharingTest, WriterKilledWhileHoldingTheNamedMutexDoesNotBlockTheNext) {
     const std::string file = InFolder("killed.log");
-    Child child([&](int ready) {
-        TQLXLogger logger(file);
-        logger.FFeedWindow = 1;
-        // The feed step runs while the line's locks are held: die there.
-        logger.FFeedPost = [ready](HWND, std::uint32_t) {
-            SignalReady(ready);
-            pause();
-        };
-        logger.Log("child-0", lkInfo);
-    });
+    TTestChild child("StopHoldingTheLogsLocks", {file});
     ASSERT_TRUE(child.WaitReady());
-    kill(child.pid, SIGKILL);
+    child.Kill();
     child.Join();
 
     TQLXLogger logger(file);

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sysutils/System.h"
+#include "tests/support/system/TestChild.h"
+#include "tests/support/system/Utf8Path.h"
 
 std::string Filler(std::size_t size, char letter) {
     std::string bytes;
@@ -33,8 +37,8 @@ std::size_t LineLength(const TQLXLogger& logger, const std::string& folder, cons
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(Utf8Path(folder)))
+        names.push_back(Utf8Name(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -42,4 +46,10 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 std::string NumberedName(int number) {
     std::string digits = std::to_string(number);
     return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+}
+
+TEST_CHILD_ROLE(ViewLog) {
+    TFileStream viewed(arguments.at(0), fmOpenRead | fmShareDenyNone);
+    SignalReady();
+    for (;;) Sleep(1000);
 }

@@ -16,5 +16,8 @@ std::size_t LineLength(const TQLXLogger& logger, const std::string& folder, cons
 // Names of the entries of a folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
+// The child role ViewLog (TestChild.h) opens the log named by its argument as a viewer does, for
+// reading and letting writers in, signals, and keeps it open until it is killed.
+
 // `number` as a numbered file's suffix: at least three digits.
 std::string NumberedName(int number);

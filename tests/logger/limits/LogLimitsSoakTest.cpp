@@ -1,12 +1,6 @@
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <map>
-#include <new>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +8,8 @@
 #include "LimitsTestSupport.h"
 #include "logger/detail/LogRotation.h"
 #include "platform/datetime/DateTime.h"
+#include "platform/files/FileSystem.h"
+#include "tests/support/system/TestChild.h"
 
 namespace {
 
@@ -30,29 +26,14 @@ std::string Padding(int seq) {
     return std::string(seq % 37, 'x') + ".";
 }
 
-// A counter in memory shared with the writer processes.
-class SharedCounter {
-public:
-    SharedCounter()
-        : memory_(mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                       -1, 0)) {
-        if (memory_ == MAP_FAILED) throw std::runtime_error("mmap failed");
-        counter_ = new (memory_) std::atomic<int>(0);
-    }
-    ~SharedCounter() { munmap(memory_, sizeof(std::atomic<int>)); }
-    SharedCounter(const SharedCounter&) = delete;
-    SharedCounter& operator=(const SharedCounter&) = delete;
-    std::atomic<int>& operator*() const { return *counter_; }
+// The file by which a writer tells the others that its timed phase has ended.
+std::string PhaseEndedMark(const std::string& logName, char writer) {
+    return logName + ".ended-" + writer;
+}
 
-private:
-    void* memory_;
-    std::atomic<int>* counter_ = nullptr;
-};
-
-// Writes numbered lines as `writer` until the time is up, waits (a minute at most) until
-// every writer got that far, then writes kTailLines more; returns how many in all.
-int WriteLines(const std::string& logName, char writer, bool trimInPlace,
-               std::atomic<int>& timedPhasesEnded) {
+// Writes numbered lines as `writer` until the time is up, waits (a minute at most) until every
+// writer got that far, then writes kTailLines more; returns how many in all.
+int WriteLines(const std::string& logName, char writer, bool trimInPlace) {
     TQLXLogger logger(logName);
     logger.FMaxSize = kMaxSize;
     logger.FTrimInPlace = trimInPlace;
@@ -65,41 +46,33 @@ int WriteLines(const std::string& logName, char writer, bool trimInPlace,
     };
     const auto deadline = std::chrono::steady_clock::now() + kWriteFor;
     while (std::chrono::steady_clock::now() < deadline) writeLine();
-    ++timedPhasesEnded;
+    WriteBytes(PhaseEndedMark(logName, writer), "");
+    const auto allEnded = [&] {
+        for (char other = 'A'; other < 'A' + kWriters; ++other)
+            if (!FileExists(PhaseEndedMark(logName, other))) return false;
+        return true;
+    };
     const auto waitLimit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (timedPhasesEnded < kWriters && std::chrono::steady_clock::now() < waitLimit)
+    while (!allEnded() && std::chrono::steady_clock::now() < waitLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int i = 0; i < kTailLines; ++i) writeLine();
     return seq;
 }
 
-// Runs WriteLines in a child process; Join() gives the number of lines it wrote, or -1.
-class WriterProcess {
-public:
-    WriterProcess(const std::string& logName, char writer, bool trimInPlace,
-                  std::atomic<int>& timedPhasesEnded) {
-        if (pipe(pipe_) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int count = WriteLines(logName, writer, trimInPlace, timedPhasesEnded);
-            _exit(write(pipe_[1], &count, sizeof count) == sizeof count ? 0 : 1);
-        }
-    }
-    ~WriterProcess() {
-        close(pipe_[0]);
-        close(pipe_[1]);
-    }
-    int Join() {
-        int count = -1, status = -1;
-        if (pid_ <= 0 || read(pipe_[0], &count, sizeof count) != sizeof count) count = -1;
-        if (pid_ > 0) waitpid(pid_, &status, 0);
-        return status == 0 ? count : -1;
-    }
+// Runs WriteLines for the log of the first argument as the writer of the second, trimming in place
+// when the third is "1"; reports the number of lines it wrote.
+TEST_CHILD_ROLE(SoakWriter) {
+    const TQLXLoggerUnit unit;
+    ReportToParent(
+        std::to_string(WriteLines(arguments.at(0), arguments.at(1).at(0), arguments.at(2) == "1")));
+    return 0;
+}
 
-private:
-    int pipe_[2] = {-1, -1};
-    pid_t pid_ = -1;
-};
+// The number of lines a writer reported, or -1 when it failed.
+int LinesWritten(TTestChild& writer) {
+    const std::optional<std::string> count = writer.ReadLine();
+    return writer.Join() == 0 && count ? std::stoi(*count) : -1;
+}
 
 struct ParsedLines {
     std::map<char, std::vector<int>> seqsByWriter;  // in the order of the files, oldest first
@@ -154,10 +127,10 @@ protected:
         EXPECT_TRUE(reports.empty()) << reports.substr(0, 1000);
     }
     std::map<char, int> RunTwoWriters(const std::string& logName, bool trimInPlace) {
-        SharedCounter timedPhasesEnded;
-        WriterProcess a(logName, 'A', trimInPlace, *timedPhasesEnded);
-        WriterProcess b(logName, 'B', trimInPlace, *timedPhasesEnded);
-        return {{'A', a.Join()}, {'B', b.Join()}};
+        const std::string inPlace = trimInPlace ? "1" : "0";
+        TTestChild a("SoakWriter", {logName, "A", inPlace});
+        TTestChild b("SoakWriter", {logName, "B", inPlace});
+        return {{'A', LinesWritten(a)}, {'B', LinesWritten(b)}};
     }
 };
 

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <map>
 #include <set>
 #include <string>
@@ -16,8 +14,8 @@ class LogRotationTest : public LoggerUnitTest {
 protected:
     // A logger that rotates, on `name` in its own folder under the scratch folder.
     std::unique_ptr<TQLXLogger> RotatingLogger(const std::string& folder, const std::string& name) {
-        mkdir(InFolder(folder).c_str(), 0700);
-        auto logger = std::make_unique<TQLXLogger>(InFolder(folder + "/" + name));
+        MakeFolder(InFolder(folder));
+        auto logger = std::make_unique<TQLXLogger>(InFolder(folder + PathDelim + name));
         logger->FTrimInPlace = false;
         logger->FMaxSize = kMaxSize;
         return logger;

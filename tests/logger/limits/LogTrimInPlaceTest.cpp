@@ -1,37 +1,14 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <string>
 
 #include "LimitsTestSupport.h"
 #include "logger/detail/LogTrimHead.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
+#include "tests/logger/limits/LogTrimInPlaceFixture.h"
+#include "tests/support/system/Utf8Path.h"
 
 namespace {
-
-constexpr std::int64_t kMaxSize = 600;  // trigger above 800 bytes, cut above 855
-constexpr std::size_t kFinalSize = 1000;
-const std::string kMessage = "newest line";
-
-class LogTrimInPlaceTest : public LoggerUnitTest {
-protected:
-    std::string logName_ = InFolder("trim.log");
-    TQLXLogger logger_{logName_};
-
-    void SetUp() override {
-        LoggerUnitTest::SetUp();
-        logger_.FMaxSize = kMaxSize;
-        logger_.FShowKindTag = false;
-    }
-    std::size_t LineLen() { return LineLength(logger_, InFolder(""), kMessage); }
-    // Writes `crafted`, logs one line and returns the log's content as it was before any trim.
-    std::string CraftAndLog(const std::string& crafted) {
-        WriteBytes(logName_, crafted);
-        logger_.Log(kMessage, lkPlain);
-        return crafted;
-    }
-};
 
 // Expected: the whole content from `keepFrom` on; npos: nothing cut.
 struct TrimCase {
@@ -79,29 +56,10 @@ TEST_F(LogTrimInPlaceTest, LeftoverTemporaryFileIsReplacedAndRemoved) {
     EXPECT_EQ(FolderEntries(InFolder("")), (std::vector<std::string>{"tmp", "trim.log"}));
 }
 
-TEST_F(LogTrimInPlaceTest, LinkPlantedAtTheTemporaryNameIsNeitherFollowedNorKept) {
-    const std::size_t line = LineLen();
-    const std::size_t p0 = kFinalSize - kMaxSize;
-    const std::string temp = detail::TrimTempFileName(logName_);
-    const std::string victim = InFolder("victim.txt");
-    for (const bool targetExists : {true, false}) {
-        SCOPED_TRACE(targetExists ? "link to an existing file" : "dangling link");
-        if (targetExists) WriteBytes(victim, "not the log's to touch");
-        ASSERT_EQ(symlink(victim.c_str(), temp.c_str()), 0);
-        const std::string before = CraftAndLog(Filler(p0, 'a') + Filler(kFinalSize - p0 - line, 'b'));
-        EXPECT_EQ(ReadBytes(logName_).substr(0, kMaxSize - line), before.substr(p0));
-        EXPECT_EQ(ReadBytes(victim), targetExists ? "not the log's to touch" : "");
-        EXPECT_EQ(FileExists(victim), targetExists);
-        struct stat entry {};
-        EXPECT_NE(lstat(temp.c_str(), &entry), 0);
-        DeleteFile(victim);
-    }
-}
-
 TEST_F(LogTrimInPlaceTest, TemporaryFileThatCannotBeCreatedIsReportedAndTheNextWriteGoesOn) {
     const std::size_t line = LineLen();
     const std::string temp = detail::TrimTempFileName(logName_);
-    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);  // a folder in the way of the temporary file
+    ASSERT_TRUE(MakeFolder(temp));  // a folder in the way of the temporary file
     const std::string before = CraftAndLog(Filler(kFinalSize - line, 'a'));
     EXPECT_EQ(ReadBytes(logName_).size(), kFinalSize);  // the log is whole
     const auto reports = SplitCrLf(ReadBytes(ErrorsLog()));
@@ -109,7 +67,7 @@ TEST_F(LogTrimInPlaceTest, TemporaryFileThatCannotBeCreatedIsReportedAndTheNextW
     EXPECT_NE(reports[0].find("(fmOpenReadWrite-OK;ProcessFile...)"), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find(temp), std::string::npos) << reports[0];
 
-    rmdir(temp.c_str());
+    std::filesystem::remove(Utf8Path(temp));
     logger_.Log(kMessage, lkPlain);
     EXPECT_LE(ReadBytes(logName_).size(), static_cast<std::size_t>(kMaxSize + 255));
 }

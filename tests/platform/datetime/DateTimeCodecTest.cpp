@@ -72,9 +72,8 @@ TEST(DateTimeCodec, DayOfWeekStartsOnSunday) {
 
 TEST(DateTimeCodec, NowIsTheLocalTimeToTheMillisecond) {
     const TDateTime before = Now();
-    time_t seconds = time(nullptr);
-    tm local{};
-    localtime_r(&seconds, &local);
+    const time_t seconds = time(nullptr);
+    const tm local = *std::localtime(&seconds);  // the tests' one thread alone asks
     const TDateTime fromClock = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
                                 EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0);
     EXPECT_LE(std::fabs(before - fromClock), 2.0 / SecsPerDay);

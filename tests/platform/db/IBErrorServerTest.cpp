@@ -10,7 +10,7 @@
 #include "FbTestServer.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBErrorCauses.h"
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 #include "tests/support/firebird/FirebirdTool.h"
 
 namespace {

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sysutils/SystemError.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/system/TestChild.h"
 
 namespace {
 
@@ -23,13 +24,15 @@ int OpenCode(const std::string& name, uint16_t mode) {
     }
 }
 
-// The same, tried by a child process.
+// Opens the file of the first argument in the mode of the second; exits with OpenCode.
+TEST_CHILD_ROLE(OpenFileOnce) {
+    return OpenCode(arguments.at(0), static_cast<uint16_t>(std::stoi(arguments.at(1))));
+}
+
+// The same as OpenCode, tried by a child process.
 int OpenCodeInChild(const std::string& name, uint16_t mode) {
-    const pid_t child = fork();
-    if (child == 0) _exit(OpenCode(name, mode));
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    TTestChild child("OpenFileOnce", {name, std::to_string(mode)});
+    return child.Join();
 }
 
 TEST(FileSharing, ACreatedFileIsHeldAloneUntilClosed) {

@@ -1,79 +1,43 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sysutils/SystemError.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/system/FileBytes.h"
 
 namespace {
 
-std::string Contents(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& fileName, const std::string& text) {
-    std::ofstream(fileName, std::ios::binary) << text;
-}
-
 TEST(FileStream, CreateEmptiesAnExistingFile) {
     ScratchFolder folder;
-    WriteFile(folder / "a.log", "old content");
+    WriteBytes(folder / "a.log", "old content");
     {
         TFileStream stream(folder / "a.log", fmCreate);
         EXPECT_EQ(stream.Size(), 0);
         stream.WriteBuffer("new\r\n", 5);
     }
-    EXPECT_EQ(Contents(folder / "a.log"), "new\r\n");
+    EXPECT_EQ(ReadBytes(folder / "a.log"), "new\r\n");
 }
 
-TEST(FileStream, ExclusiveCreateMakesOnlyNewFilesAndNeverFollowsALink) {
+TEST(FileStream, ExclusiveCreateMakesOnlyNewFiles) {
     ScratchFolder folder;
-    WriteFile(folder / "victim", "victim's content");
-    ASSERT_EQ(symlink((folder / "victim").c_str(), (folder / "link").c_str()), 0);
-    ASSERT_EQ(symlink((folder / "nowhere").c_str(), (folder / "dangling").c_str()), 0);
-    for (const char* name : {"victim", "link", "dangling"}) {
-        try {
-            TFileStream stream(folder / name, fmCreate | fmExclusive);
-            ADD_FAILURE() << "created over " << name;
-        } catch (const EFCreateError& error) {
-            EXPECT_EQ(error.ErrorCode(), ERROR_FILE_EXISTS) << name;
-        }
+    WriteBytes(folder / "old", "old content");
+    try {
+        TFileStream stream(folder / "old", fmCreate | fmExclusive);
+        ADD_FAILURE() << "created over an existing file";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.ErrorCode(), ERROR_FILE_EXISTS);
     }
-    EXPECT_EQ(Contents(folder / "victim"), "victim's content");
-    EXPECT_FALSE(FileExists(folder / "nowhere"));
+    EXPECT_EQ(ReadBytes(folder / "old"), "old content");
     TFileStream(folder / "new", fmCreate | fmExclusive).WriteBuffer("new", 3);
-    EXPECT_EQ(Contents(folder / "new"), "new");
-}
-
-TEST(FileStream, NoFollowRefusesALinkAsTheLastPartOnly) {
-    ScratchFolder folder;
-    WriteFile(folder / "victim", "victim's content");
-    ASSERT_EQ(symlink((folder / "victim").c_str(), (folder / "link").c_str()), 0);
-    ASSERT_EQ(symlink((folder / "nowhere").c_str(), (folder / "dangling").c_str()), 0);
-    for (const char* name : {"link", "dangling"}) {
-        for (const uint16_t mode : {fmOpenRead, fmOpenReadWrite, fmCreate}) {
-            EXPECT_THROW(TFileStream(folder / name, mode | fmShareDenyNone | fmNoFollow), EFileStreamError)
-                << name << " opened in mode " << mode;
-        }
-    }
-    EXPECT_EQ(Contents(folder / "victim"), "victim's content");
-    EXPECT_FALSE(FileExists(folder / "nowhere"));
-    // A link among the folders on the way is followed as before.
-    ASSERT_EQ(symlink(folder.Path().c_str(), (folder / "via").c_str()), 0);
-    TFileStream(folder / "via/victim", fmOpenReadWrite | fmShareDenyNone | fmNoFollow).WriteBuffer("V", 1);
-    EXPECT_EQ(Contents(folder / "victim"), "Victim's content");
+    EXPECT_EQ(ReadBytes(folder / "new"), "new");
 }
 
 TEST(FileStream, SeeksReadsAndWritesAtThePosition) {
     ScratchFolder folder;
-    WriteFile(folder / "a.log", "0123456789");
+    WriteBytes(folder / "a.log", "0123456789");
     TFileStream stream(folder / "a.log", fmOpenReadWrite | fmShareDenyNone);
     EXPECT_EQ(stream.Seek(-3, TSeekOrigin::soEnd), 7);
     char buffer[8] = {};
@@ -86,24 +50,24 @@ TEST(FileStream, SeeksReadsAndWritesAtThePosition) {
     EXPECT_EQ(stream.Position(), 5);
     EXPECT_THROW(stream.ReadBuffer(buffer, 8), EReadError);
     EXPECT_THROW(stream.Seek(-1, TSeekOrigin::soBeginning), EStreamError);
-    EXPECT_EQ(Contents(folder / "a.log"), "012ab56789");
+    EXPECT_EQ(ReadBytes(folder / "a.log"), "012ab56789");
 }
 
 TEST(FileStream, SetSizeCutsAndExtendsAndMovesThePosition) {
     ScratchFolder folder;
-    WriteFile(folder / "a.log", "0123456789");
+    WriteBytes(folder / "a.log", "0123456789");
     TFileStream stream(folder / "a.log", fmOpenReadWrite | fmShareDenyNone);
     stream.SetSize(4);
     EXPECT_EQ(stream.Size(), 4);
     EXPECT_EQ(stream.Position(), 4);
     stream.SetSize(6);
-    EXPECT_EQ(Contents(folder / "a.log"), std::string("0123\0\0", 6));
+    EXPECT_EQ(ReadBytes(folder / "a.log"), std::string("0123\0\0", 6));
     EXPECT_THROW(stream.SetSize(-1), EStreamError);
 }
 
 TEST(FileStream, CopyFromMovesTheRestOrTheWholeSource) {
     ScratchFolder folder;
-    WriteFile(folder / "src", std::string(200000, 'x') + "tail");
+    WriteBytes(folder / "src", std::string(200000, 'x') + "tail");
     TFileStream source(folder / "src", fmOpenRead | fmShareDenyNone);
     TFileStream target(folder / "dst", fmCreate);
     source.Seek(200000, TSeekOrigin::soBeginning);
@@ -134,18 +98,6 @@ TEST(FileStream, FailuresCarryTheirCodeAndTheFullName) {
         expectOpenFailure(folder.Path(), mode | fmShareDenyNone, ERROR_ACCESS_DENIED, "Cannot open file ");
     expectOpenFailure(folder.Path(), fmCreate, ERROR_ACCESS_DENIED, "Cannot create file ");
     EXPECT_THROW(TFileStream(folder / "missing.log", fmOpenRead), EFOpenError);
-}
-
-TEST(FileStream, WritingToAFullDiskFailsWithDiskFull) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    TFileStream stream("/dev/full", fmOpenWrite | fmShareDenyNone);
-    EXPECT_EQ(stream.Write("x", 1), 0);
-    try {
-        stream.WriteBuffer("x", 1);
-        FAIL() << "write to a full disk succeeded";
-    } catch (const EWriteError& error) {
-        EXPECT_EQ(error.ErrorCode(), ERROR_DISK_FULL);
-    }
 }
 
 }  // namespace

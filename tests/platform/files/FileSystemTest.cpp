@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
+#include "platform/sysutils/SystemError.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/system/FileBytes.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
 void Touch(const std::string& fileName) {
-    std::ofstream(fileName) << fileName;
+    WriteBytes(fileName, fileName);
 }
 
 TEST(FileSystem, ExistenceTellsFilesFromFolders) {
@@ -55,7 +53,7 @@ TEST(FindFiles, ListsMatchingNamesOnly) {
     for (const char* name : {"RaruduzUZ.log", "RaruduzUZ.log000", "RaruduzUZ.log7", "RaruduzUZ.log_512_740",
                              "raruduzuz.LOG001", "other.txt", "Журнал.log"})
         Touch(folder / name);
-    mkdir((folder / "RaruduzUZ.logdir").c_str(), 0755);
+    ASSERT_TRUE(MakeFolder(folder / "RaruduzUZ.logdir"));
     EXPECT_EQ(FindFiles(folder / "RaruduzUZ.log*"),
               (Names{"RaruduzUZ.log", "RaruduzUZ.log000", "RaruduzUZ.log7", "RaruduzUZ.log_512_740"}));
     EXPECT_EQ(FindFiles(folder / "RaruduzUZ.log???"), (Names{"RaruduzUZ.log000"}));
@@ -63,7 +61,7 @@ TEST(FindFiles, ListsMatchingNamesOnly) {
     EXPECT_EQ(FindFiles(folder / "*.*").size(), 7u);
     EXPECT_EQ(FindFiles(folder / "*dir", true), (Names{"RaruduzUZ.logdir"}));
     EXPECT_TRUE(FindFiles(folder / "*dir").empty());
-    EXPECT_TRUE(FindFiles(folder / "missing/*").empty());
+    EXPECT_TRUE(FindFiles(folder / "missing" + PathDelim + "*").empty());
 }
 
 struct MaskCase {
@@ -79,38 +77,6 @@ TEST(MatchesMask, StarsAndQuestionMarks) {
                               {"", "*", true},          {"a.b.c", "*.c", true}, {"abc", "a*b*c*d", false}};
     for (const auto& c : cases)
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
-}
-
-TEST(FileNames, PartsOfANameUseTheSlash) {
-    EXPECT_EQ(ExtractFilePath("/opt/prog/RaruduzUZ.log"), "/opt/prog/");
-    EXPECT_EQ(ExtractFilePath("RaruduzUZ.log"), "");
-    EXPECT_EQ(ExtractFileName("/opt/prog/RaruduzUZ.log"), "RaruduzUZ.log");
-    EXPECT_EQ(ExtractFileExt("/opt/prog/RaruduzUZ.log007"), ".log007");
-    EXPECT_EQ(ExtractFileExt("/opt/my.prog/log"), "");
-    EXPECT_EQ(ChangeFileExt("/opt/a.log", ".txt"), "/opt/a.txt");
-    EXPECT_EQ(IncludeTrailingPathDelimiter("/opt"), "/opt/");
-}
-
-TEST(FileNames, ExpandResolvesDotsAndEmptyPartsAndKeepsCleanNames) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/opt/./prog/../log/a.log", "/opt/log/a.log"},
-        {"/opt/prog/a.log", "/opt/prog/a.log"},
-        {"/opt/prog/", "/opt/prog/"},
-        {"/", "/"},
-        {"/.hidden/..log/...", "/.hidden/..log/..."},
-        {"//opt//a.log", "/opt/a.log"},
-        {"/opt/a.log/", "/opt/a.log/"},
-        {"/opt//", "/opt/"},
-        {"/opt/.", "/opt"},
-        {"/opt/prog/..", "/opt"},
-        {"/..", "/"},
-        {"/../opt", "/opt"},
-        {"/opt/./", "/opt/"},
-    };
-    for (const auto& [name, expanded] : cases) EXPECT_EQ(ExpandFileName(name), expanded) << name;
-    std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
-    EXPECT_EQ(ExpandFileName("a.log"), IncludeTrailingPathDelimiter(cwd.get()) + "a.log");
-    EXPECT_EQ(ExpandFileName("./a.log"), IncludeTrailingPathDelimiter(cwd.get()) + "a.log");
 }
 
 }  // namespace

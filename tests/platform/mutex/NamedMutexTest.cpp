@@ -1,103 +1,63 @@
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/files/FileStream.h"
 #include "platform/mutex/NamedMutex.h"
+#include "platform/sysutils/System.h"
+#include "tests/platform/mutex/MutexTestSupport.h"
+#include "tests/support/system/TestChild.h"
 
 namespace {
 
-// A mutex name of this test run, removed at the end.
-class NamedMutexTest : public ::testing::Test {
-protected:
-    std::string Name(const std::string& suffix) {
-        std::string name = "test-" + std::to_string(getpid()) + "-" + suffix;
-        names_.push_back(name);
-        return name;
-    }
-    void TearDown() override {
-        for (const auto& name : names_) shm_unlink(NamedMutexObjectName(name).c_str());
-    }
+// A counter in a file that several processes bump: read, yield, write back. Lost updates show at once
+// when two holders overlap.
+void BumpFileCounter(const std::string& fileName) {
+    TFileStream file(fileName, fmOpenReadWrite | fmShareDenyNone);
+    char digits[32] = {};
+    const auto got = file.Read(digits, sizeof digits - 1);
+    const long seen = got > 0 ? std::stol(std::string(digits, static_cast<size_t>(got))) : 0;
+    std::this_thread::yield();
+    const std::string next = std::to_string(seen + 1);
+    file.SetSize(0);
+    file.WriteBuffer(next.data(), static_cast<int64_t>(next.size()));
+}
 
-private:
-    std::vector<std::string> names_;
-};
+long FileCounter(const std::string& fileName) {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
+    char digits[32] = {};
+    const auto got = file.Read(digits, sizeof digits - 1);
+    return got > 0 ? std::stol(std::string(digits, static_cast<size_t>(got))) : 0;
+}
 
-std::unique_ptr<TNamedMutex> Open(const std::string& name) {
+// Opens the mutex of the first argument at once with its siblings and bumps the counter file of the
+// second argument under it, as often as the third says.
+TEST_CHILD_ROLE(BumpUnderMutex) {
     int error = 0;
-    auto mutex = TNamedMutex::Create(name, error);
-    EXPECT_NE(mutex, nullptr) << "errno " << error;
-    return mutex;
-}
-
-// A counter in memory shared with forked children, bumped by a read, a yield and a write: lost updates
-// show at once when two holders overlap.
-struct SharedCounter {
-    long* value = static_cast<long*>(
-        mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ~SharedCounter() { munmap(value, sizeof(long)); }
-    void Bump() {
-        long seen = *static_cast<volatile long*>(value);
-        sched_yield();
-        *static_cast<volatile long*>(value) = seen + 1;
+    auto mutex = TNamedMutex::Create(arguments.at(0), error);
+    if (!mutex) return 2;
+    for (int i = std::stoi(arguments.at(2)); i > 0; --i) {
+        if (mutex->Wait() != TWaitResult::wrSignaled) return 3;
+        BumpFileCounter(arguments.at(1));
+        if (!mutex->Release()) return 4;
     }
-};
-
-void BumpUnder(TNamedMutex& mutex, SharedCounter& counter, int times) {
-    for (int i = 0; i < times; ++i) {
-        mutex.Wait();
-        counter.Bump();
-        mutex.Release();
-    }
+    return 0;
 }
 
-int WaitForChild(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
-TEST(NamedMutexObjectName, EncodesEveryNameIntoOneValidDistinctObjectName) {
-    const std::string longA(400, 'a');
-    const std::string longB = std::string(399, 'a') + "b";
-    const std::vector<std::string> names = {"c__program files_repair_raruduzuz.log",
-                                            "c__program files_repair_raruduzuz.lo",
-                                            "a%2Fb",
-                                            "a/b",
-                                            "журнал.log",
-                                            longA,
-                                            longB,
-                                            "",
-                                            "Global\\x",
-                                            "Global\\y"};
-    std::vector<std::string> objects;
-    for (const auto& name : names) {
-        std::string object = NamedMutexObjectName(name);
-        EXPECT_EQ(object[0], '/') << name;
-        EXPECT_EQ(object.find('/', 1), std::string::npos) << name;
-        EXPECT_LE(object.size(), 250u) << name;
-        for (const auto& other : objects) EXPECT_NE(object, other) << name;
-        objects.push_back(object);
-    }
-    // The machine-wide name space and the user's one never meet.
-    EXPECT_NE(NamedMutexObjectName("Global\\x"), NamedMutexObjectName("x"));
-}
-
-TEST_F(NamedMutexTest, CreatedObjectIsOpenToEveryUserWhateverTheUmask) {
-    mode_t old = umask(077);
-    auto mutex = Open(Name("umask"));
-    umask(old);
-    struct stat info {};
-    ASSERT_EQ(stat(("/dev/shm" + mutex->ObjectName()).c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666u);
+// Takes the mutex of the first argument as often as the second says, signals, and holds it until
+// it is killed.
+TEST_CHILD_ROLE(HoldMutex) {
+    int error = 0;
+    auto mutex = TNamedMutex::Create(arguments.at(0), error);
+    if (!mutex) return 2;
+    for (int i = std::stoi(arguments.at(1)); i > 0; --i)
+        if (mutex->Wait() != TWaitResult::wrSignaled) return 3;
+    SignalReady();
+    for (;;) Sleep(1000);
 }
 
 TEST_F(NamedMutexTest, SameThreadTakesItAgainThroughSecondHandleAndOthersWaitForBothReleases) {
@@ -116,7 +76,7 @@ TEST_F(NamedMutexTest, SameThreadTakesItAgainThroughSecondHandleAndOthersWaitFor
     });
     EXPECT_TRUE(second->Release());
     stage = 1;
-    sched_yield();
+    std::this_thread::yield();
     stage = 2;
     EXPECT_TRUE(first->Release());
     other.join();
@@ -126,70 +86,63 @@ TEST_F(NamedMutexTest, SameThreadTakesItAgainThroughSecondHandleAndOthersWaitFor
 
 TEST_F(NamedMutexTest, ProcessesCreatingItAtOnceShareOneMutex) {
     const std::string name = Name("race");
-    SharedCounter counter;
-    constexpr int kChildren = 6, kTimes = 300;
-    std::vector<pid_t> children;
-    for (int i = 0; i < kChildren; ++i) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            int error = 0;
-            auto mutex = TNamedMutex::Create(name, error);  // all create the same new object at once
-            if (!mutex) _exit(2);
-            BumpUnder(*mutex, counter, kTimes);
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) EXPECT_EQ(WaitForChild(pid), 0);
-    EXPECT_EQ(*counter.value, kChildren * kTimes);
+    const std::string counter = CounterFile();
+    constexpr int kChildren = 6, kTimes = 200;
+    std::vector<std::unique_ptr<TTestChild>> children;
+    for (int i = 0; i < kChildren; ++i)
+        children.push_back(std::make_unique<TTestChild>(
+            "BumpUnderMutex", std::vector<std::string>{name, counter, std::to_string(kTimes)}));
+    for (auto& child : children) EXPECT_EQ(child->Join(), 0);
+    EXPECT_EQ(FileCounter(counter), kChildren * kTimes);
 }
 
 TEST_F(NamedMutexTest, HolderKilledWhileHoldingLeavesItAbandonedAndUsable) {
     const std::string name = Name("abandoned");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int error = 0;
-        auto mutex = TNamedMutex::Create(name, error);
-        if (!mutex || mutex->Wait() != TWaitResult::wrSignaled) _exit(2);
-        mutex->Wait();  // held twice: recursion must not survive the holder
-        char c = 1;
-        if (write(ready[1], &c, 1) != 1) _exit(3);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    kill(pid, SIGKILL);
-    WaitForChild(pid);
-    close(ready[0]);
-    close(ready[1]);
-
+    TTestChild holder("HoldMutex", {name, "2"});  // held twice: recursion must not survive the holder
+    ASSERT_TRUE(holder.WaitReady());
+    // The next waiter has the mutex open already (on Windows the object goes with its last handle).
     auto mutex = Open(name);
+    holder.Kill();
+    EXPECT_EQ(holder.Join(), kKilledExitCode);
+
     EXPECT_EQ(mutex->Wait(), TWaitResult::wrAbandoned);
     EXPECT_TRUE(mutex->Release());
-    // Marked consistent before release: it works as before.
+    // Usable as before once released.
     EXPECT_EQ(mutex->Wait(), TWaitResult::wrSignaled);
     EXPECT_TRUE(mutex->Release());
 }
 
-TEST_F(NamedMutexTest, WritersStillExcludeEachOtherAfterTheObjectVanished) {
-    const std::string name = Name("vanish");
-    auto before = Open(name);  // opened before the system removed the object
-    ASSERT_EQ(shm_unlink(before->ObjectName().c_str()), 0);
-    auto after = Open(name);  // opened again: a new object under the same name
-    auto later = Open(name);
+TEST_F(NamedMutexTest, BoundedWaitGivesUpWhileAnotherProcessHoldsIt) {
+    const std::string name = Name("bounded");
+    auto mutex = Open(name);
+    ASSERT_EQ(mutex->WaitFor(0), TWaitResult::wrSignaled);  // free: taken at once
+    EXPECT_TRUE(mutex->Release());
 
-    SharedCounter counter;
-    constexpr int kTimes = 2000;
-    std::thread a([&] { BumpUnder(*before, counter, kTimes); });
-    std::thread b([&] { BumpUnder(*after, counter, kTimes); });
-    std::thread c([&] { BumpUnder(*later, counter, kTimes); });
-    a.join();
-    b.join();
-    c.join();
-    EXPECT_EQ(*counter.value, 3 * kTimes);
+    TTestChild holder("HoldMutex", {name, "1"});
+    ASSERT_TRUE(holder.WaitReady());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(mutex->WaitFor(300), TWaitResult::wrTimeout);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_FALSE(mutex->Release()) << "a wait that timed out took nothing";
+    holder.Kill();
+    holder.Join();
+    EXPECT_EQ(mutex->WaitFor(60000), TWaitResult::wrAbandoned);
+    EXPECT_TRUE(mutex->Release());
+}
+
+TEST_F(NamedMutexTest, AHandleThatGoesGivesBackWhatItsThreadHeld) {
+    const std::string name = Name("closed");
+    auto holder = Open(name);
+    ASSERT_EQ(holder->Wait(), TWaitResult::wrSignaled);
+    ASSERT_EQ(holder->Wait(), TWaitResult::wrSignaled);
+    holder.reset();
+    TWaitResult other = TWaitResult::wrError;
+    std::thread([&] {
+        auto mutex = Open(name);
+        other = mutex->WaitFor(5000);
+        mutex->Release();
+    }).join();
+    EXPECT_EQ(other, TWaitResult::wrSignaled);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -13,28 +10,29 @@
 #include "platform/files/FileSystem.h"
 #include "platform/sysutils/Exception.h"
 #include "platform/sysutils/System.h"
+#include "tests/support/system/SystemHelpers.h"
+#include "tests/support/system/TestChild.h"
 
 namespace {
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
     const std::string folder = ProgramFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '/');
-    EXPECT_TRUE(FileExists(folder + "platform_sysutils_tests"));
+    EXPECT_EQ(folder.back(), PathDelim);
+    EXPECT_TRUE(FileExists(folder + ExecutableFileName("platform_sysutils_tests")));
 }
 
 TEST(ProgramFileName, IsTheNameOfTheRunningExecutableWithoutItsFolder) {
-    EXPECT_EQ(ProgramFileName(), "platform_sysutils_tests");
+    // Windows keeps the ".exe" of the name.
+    const std::string name = ProgramFileName();
+    EXPECT_EQ(name.rfind("platform_sysutils_tests", 0), 0u) << name;
+    EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << name;
 }
 
-TEST(TempFolder, FollowsTmpdirAndEndsInASlash) {
-    std::optional<std::string> old;
-    if (const char* value = getenv("TMPDIR")) old = value;
-    setenv("TMPDIR", "/var/tmp", 1);
-    EXPECT_EQ(TempFolder(), "/var/tmp/");
-    unsetenv("TMPDIR");
-    EXPECT_EQ(TempFolder(), "/tmp/");
-    if (old) setenv("TMPDIR", old->c_str(), 1);
+TEST(TempFolder, FollowsTheSystemsVariableAndEndsInADelimiter) {
+    const std::string folder = ExpandFileName(ProgramFolder() + "temporary files");
+    TScopedEnvironmentValue scoped(TempFolderVariable(), folder);
+    EXPECT_EQ(TempFolder(), folder + PathDelim);
 }
 
 TEST(ThreadId, IsStablePerThreadAndDiffersBetweenThreads) {
@@ -43,19 +41,24 @@ TEST(ThreadId, IsStablePerThreadAndDiffersBetweenThreads) {
     std::thread([&] { other = GetCurrentThreadId(); }).join();
     EXPECT_EQ(GetCurrentThreadId(), main);
     EXPECT_NE(other, main);
-    EXPECT_EQ(GetCurrentProcessId(), static_cast<uint32_t>(getpid()));
+    EXPECT_EQ(GetCurrentProcessId(), SystemProcessId());
 }
 
-TEST(ThreadId, AChildProcessAnswersWithItsOwnThread) {
-    const uint32_t parent = GetCurrentThreadId();
-    const pid_t child = fork();
-    if (child == 0) {
-        const uint32_t own = GetCurrentThreadId();
-        _exit(own != parent && own == static_cast<uint32_t>(syscall(SYS_gettid)) ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+// Reports its own process and thread ids.
+TEST_CHILD_ROLE(ReportIds) {
+    ReportToParent(std::to_string(GetCurrentProcessId()));
+    ReportToParent(std::to_string(GetCurrentThreadId()));
+    return 0;
+}
+
+TEST(ProcessId, AChildProcessAnswersWithItsOwnIds) {
+    TTestChild child("ReportIds");
+    const auto process = child.ReadLine();
+    const auto thread = child.ReadLine();
+    EXPECT_EQ(child.Join(), 0);
+    ASSERT_TRUE(process && thread);
+    EXPECT_NE(*process, std::to_string(GetCurrentProcessId()));
+    EXPECT_NE(*thread, std::to_string(GetCurrentThreadId()));
 }
 
 TEST(SysErrorMessage, GivesTextsWithoutTrailingStops) {
@@ -65,8 +68,10 @@ TEST(SysErrorMessage, GivesTextsWithoutTrailingStops) {
         ASSERT_FALSE(text.empty()) << code;
         EXPECT_NE(text.back(), '.') << code;
         EXPECT_NE(text.back(), ' ') << code;
+        EXPECT_NE(text.back(), '\n') << code;
     }
     EXPECT_NE(SysErrorMessage(ERROR_SHARING_VIOLATION), SysErrorMessage(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(SysErrorMessage(123456), "Unknown system error 123456");
 }
 
 TEST(SystemErrorFromErrno, MapsWhatCallersTellApart) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 #include "platform/sysutils/Exception.h"
 #include "tests/support/process/ChildProcess.h"
 

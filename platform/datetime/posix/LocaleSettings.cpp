@@ -169,8 +169,3 @@ TFormatSettings LocaleFormatSettings() {
         ReadNumericSettings(numeric.get(), settings);
     return settings;
 }
-
-const TFormatSettings& DefaultFormatSettings() {
-    static const TFormatSettings settings = LocaleFormatSettings();
-    return settings;
-}

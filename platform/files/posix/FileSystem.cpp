@@ -11,8 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files/detail/SystemPaths.h"
 #include "platform/sysutils/SystemError.h"
-#include "platform/text/Utf8.h"
 
 namespace {
 
@@ -25,32 +25,9 @@ bool StatIs(const std::string& name, mode_t type) {
     return !name.empty() && stat(name.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
-// Wildcard match by UTF-8 characters; "*" tries every split, with backtracking to the last star.
-bool Match(std::string_view name, std::string_view mask) {
-    size_t n = 0, m = 0;
-    size_t starMask = std::string_view::npos, starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == '*') {
-            starMask = ++m;
-            starName = n;
-        } else if (m < mask.size() && mask[m] == '?') {
-            utf8::Decode(name, n);
-            ++m;
-        } else if (m < mask.size() && mask[m] == name[n]) {
-            ++m, ++n;
-        } else if (starMask != std::string_view::npos) {
-            m = starMask;
-            utf8::Decode(name, starName);
-            n = starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*') ++m;
-    return m == mask.size();
-}
-
 }  // namespace
+
+const char PathDelim = '/';
 
 bool FileExists(const std::string& fileName) {
     return StatIs(fileName, S_IFREG);
@@ -89,48 +66,6 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
     if (RenameWithoutReplacing(oldName, newName)) return true;
     SetLastErrorFromErrno();
     return false;
-}
-
-bool MatchesMask(const std::string& name, const std::string& mask) {
-    return Match(name, mask == "*.*" ? std::string_view("*") : std::string_view(mask));
-}
-
-std::vector<std::string> FindFiles(const std::string& pattern, bool includeFolders) {
-    const std::string folder = ExtractFilePath(pattern);
-    const std::string mask = ExtractFileName(pattern);
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || !MatchesMask(name, mask)) continue;
-        const bool isFolder = DirectoryExists(folder + name);
-        if (isFolder ? includeFolders : true) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string ExtractFilePath(const std::string& fileName) {
-    const auto slash = fileName.rfind('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-}
-
-std::string ExtractFileName(const std::string& fileName) {
-    const auto slash = fileName.rfind('/');
-    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-}
-
-std::string ExtractFileExt(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    const auto slash = fileName.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return fileName.substr(dot);
-}
-
-std::string ChangeFileExt(const std::string& fileName, const std::string& extension) {
-    const std::string ext = ExtractFileExt(fileName);
-    return fileName.substr(0, fileName.size() - ext.size()) + extension;
 }
 
 namespace {
@@ -176,6 +111,25 @@ std::string ExpandFileName(const std::string& fileName) {
     return result;
 }
 
-std::string IncludeTrailingPathDelimiter(const std::string& path) {
-    return !path.empty() && path.back() == '/' ? path : path + "/";
+namespace detail {
+
+bool EndsFolderPart(char c) {
+    return c == '/';
 }
+
+std::vector<TFolderEntry> FolderEntries(const std::string& folder) {
+    std::vector<TFolderEntry> entries;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir) return entries;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        // A link or an entry of unknown type is asked about: a link to a folder is a folder.
+        const bool known = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+        const bool isFolder = known ? entry->d_type == DT_DIR : DirectoryExists(folder + name);
+        entries.push_back({name, isFolder});
+    }
+    return entries;
+}
+
+}  // namespace detail

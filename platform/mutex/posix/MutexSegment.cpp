@@ -1,4 +1,4 @@
-#include "platform/mutex/detail/MutexSegment.h"
+#include "platform/mutex/posix/MutexSegment.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 
 namespace detail {
 
@@ -149,8 +149,9 @@ TMutexSegment::~TMutexSegment() {
     munmap(mapping_, sizeof(TSharedMutex));
 }
 
-int TMutexSegment::Lock() {
-    return pthread_mutex_lock(MutexOf(mapping_));
+int TMutexSegment::Lock(const timespec* deadline) {
+    if (deadline == nullptr) return pthread_mutex_lock(MutexOf(mapping_));
+    return pthread_mutex_clocklock(MutexOf(mapping_), CLOCK_MONOTONIC, deadline);
 }
 
 void TMutexSegment::MarkConsistent() {

@@ -1,4 +1,4 @@
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 
 #include <unistd.h>
 

@@ -1,14 +1,17 @@
 #include "platform/mutex/NamedMutex.h"
 
 #include <sys/mman.h>
+#include <time.h>
 
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/mutex/detail/MutexSegment.h"
+#include "platform/mutex/posix/MutexSegment.h"
+#include "platform/sysutils/SystemError.h"
 
 // The handle follows the object across generations: after every wait it checks that the name still
 // leads to the segment it locked, and when the object was removed meanwhile it moves to the current
@@ -40,25 +43,43 @@ struct TNamedMutex::TImpl {
 std::unique_ptr<TNamedMutex> TNamedMutex::Create(std::string_view name, int& errorCode) {
     auto impl = std::make_unique<TImpl>();
     impl->objectName = NamedMutexObjectName(name);
-    impl->current = detail::TMutexSegment::Attach(impl->objectName, errorCode);
-    if (!impl->current) return nullptr;
+    int errnum = 0;
+    impl->current = detail::TMutexSegment::Attach(impl->objectName, errnum);
+    if (!impl->current) {
+        errorCode = SystemErrorFromErrno(errnum);
+        return nullptr;
+    }
     return std::unique_ptr<TNamedMutex>(new TNamedMutex(std::move(impl)));
 }
 
 TNamedMutex::TNamedMutex(std::unique_ptr<TImpl> impl) : impl_(std::move(impl)) {}
 
 TNamedMutex::~TNamedMutex() {
-    // Win32 leaves a mutex that a closed handle still held abandoned; here its levels are given back.
+    // The levels the calling thread took through this handle are given back, as on Windows.
     for (auto it = impl_->held.rbegin(); it != impl_->held.rend(); ++it) {
         if (it->first == std::this_thread::get_id()) it->second->Unlock();
     }
 }
 
 TWaitResult TNamedMutex::Wait() {
+    return WaitFor(-1);
+}
+
+TWaitResult TNamedMutex::WaitFor(std::int32_t milliseconds) {
+    // One deadline on the monotonic clock for all generations the wait may pass through.
+    std::optional<timespec> deadline;
+    if (milliseconds >= 0) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long nanoseconds = now.tv_nsec + (milliseconds % 1000) * 1000000LL;
+        deadline = timespec{now.tv_sec + milliseconds / 1000 + static_cast<time_t>(nanoseconds / 1000000000),
+                            static_cast<long>(nanoseconds % 1000000000)};
+    }
     bool abandoned = false;
     for (;;) {
         std::shared_ptr<detail::TMutexSegment> segment = impl_->Current();
-        int rc = segment->Lock();
+        int rc = segment->Lock(deadline ? &*deadline : nullptr);
+        if (rc == ETIMEDOUT) return TWaitResult::wrTimeout;
         if (rc == EOWNERDEAD) {
             // Without this the mutex becomes unusable for good once it is released.
             segment->MarkConsistent();

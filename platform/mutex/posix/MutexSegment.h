@@ -1,9 +1,11 @@
 #pragma once
 
+#include <time.h>
+
 #include <memory>
 #include <string>
 
-#include "platform/files/UniqueFd.h"
+#include "platform/files/posix/UniqueFd.h"
 
 namespace detail {
 
@@ -21,9 +23,10 @@ public:
     TMutexSegment(const TMutexSegment&) = delete;
     TMutexSegment& operator=(const TMutexSegment&) = delete;
 
-    // Blocks until the calling thread holds the mutex; returns 0, EOWNERDEAD (taken, state to be made
-    // consistent) or another errno value (not taken).
-    int Lock();
+    // Blocks until the calling thread holds the mutex, or until the deadline on the monotonic clock
+    // (none: no limit); returns 0, EOWNERDEAD (taken, state to be made consistent), ETIMEDOUT or
+    // another errno value (not taken).
+    int Lock(const timespec* deadline);
     // Declares the state of a mutex taken with EOWNERDEAD consistent again.
     void MarkConsistent();
     // Releases one level of the calling thread's ownership.

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows build with Debian's MinGW-w64 compilers (posix
+# threads, linked statically) into build/windows/<arch>/:
+#
+#   scripts/windows-build.sh [x86_64|i686] [--win32-set | TARGET...]
+#
+# Without an architecture both are built, each with everything it has (so far
+# the platform core, the logger and their tests); with one, TARGETs limit the
+# build to those, and --win32-set to the test programs of the smaller set that
+# the 32-bit build runs (WIN32_SET in tests/CMakeLists.txt). The code is optimised with -O1, which builds fast and runs
+# the tests fast under Wine; ccache is used when it is installed.
+# Prints the build folder of each architecture.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${JOBS:-$(nproc)}
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+build_arch() { # build_arch ARCH [--win32-set | TARGET...]
+  local arch=$1 dir="$root/build/windows/$1" targets
+  shift
+  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
+    "${launcher[@]}" >/dev/null
+  if [[ ${1:-} == --win32-set ]]; then
+    mapfile -t targets < <(grep -v '^$' "$dir/win32-tests.txt")
+    set -- "${targets[@]}"
+  fi
+  if (($#)); then
+    cmake --build "$dir" -j "$jobs" --target "$@"
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
+  echo "Windows $arch build: $dir"
+}
+
+case ${1:-} in
+x86_64 | i686)
+  build_arch "$@"
+  ;;
+"")
+  build_arch x86_64
+  build_arch i686
+  ;;
+*)
+  echo "usage: scripts/windows-build.sh [x86_64|i686] [--win32-set | TARGET...]" >&2
+  exit 2
+  ;;
+esac
