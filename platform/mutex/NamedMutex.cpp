@@ -1,6 +1,7 @@
 #include "platform/mutex/NamedMutex.h"
 
 #include <sys/mman.h>
+#include <time.h>
 
 #include <cerrno>
 #include <mutex>
@@ -54,11 +55,36 @@ TNamedMutex::~TNamedMutex() {
     }
 }
 
+namespace {
+
+// The moment timeoutMs milliseconds from now on CLOCK_MONOTONIC, which a change of the wall clock
+// does not move.
+timespec DeadlineAfter(std::int32_t timeoutMs) {
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += timeoutMs / 1000;
+    deadline.tv_nsec += static_cast<long>(timeoutMs % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    return deadline;
+}
+
+}  // namespace
+
 TWaitResult TNamedMutex::Wait() {
+    return Wait(-1);
+}
+
+TWaitResult TNamedMutex::Wait(std::int32_t timeoutMs) {
+    const timespec deadline = DeadlineAfter(timeoutMs < 0 ? 0 : timeoutMs);
+    const timespec* limit = timeoutMs < 0 ? nullptr : &deadline;
     bool abandoned = false;
     for (;;) {
         std::shared_ptr<detail::TMutexSegment> segment = impl_->Current();
-        int rc = segment->Lock();
+        int rc = segment->Lock(limit);
+        if (rc == ETIMEDOUT) return TWaitResult::wrTimeout;
         if (rc == EOWNERDEAD) {
             // Without this the mutex becomes unusable for good once it is released.
             segment->MarkConsistent();

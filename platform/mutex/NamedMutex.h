@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 enum class TWaitResult {
     wrSignaled,   // taken
     wrAbandoned,  // taken; its previous holder died while holding it
+    wrTimeout,    // not taken: another holder kept it for the whole time given
     wrError,      // not taken
 };
 
@@ -19,15 +21,22 @@ class TNamedMutex {
 public:
     // Opens the mutex of that name, creating it when it does not exist yet. A name that begins with
     // "Global\" is machine-wide; any other name belongs to the current user. Returns nullptr and sets
-    // errorCode (an errno value) when the object cannot be had. Any name is allowed.
+    // errorCode (an errno value) when the object cannot be had: among others EACCES for an object
+    // this user may not open, ETIMEDOUT for one whose set-up another process keeps from finishing
+    // (stopped, or never letting go) for about a second. Any name is allowed.
     static std::unique_ptr<TNamedMutex> Create(std::string_view name, int& errorCode);
 
     ~TNamedMutex();
     TNamedMutex(const TNamedMutex&) = delete;
     TNamedMutex& operator=(const TNamedMutex&) = delete;
 
-    // Waits without a time limit until the calling thread holds the mutex.
+    // Waits without a time limit until the calling thread holds the mutex. A holder that died lets
+    // the wait end; one that is stopped (SIGSTOP) or never releases it does not: use the timed wait
+    // wherever another user's process may hold it.
     TWaitResult Wait();
+    // Waits at most timeoutMs milliseconds (0: one try, below 0: no limit); wrTimeout when another
+    // holder kept the mutex meanwhile.
+    TWaitResult Wait(std::int32_t timeoutMs);
     // Gives up one level of the calling thread's ownership; false when it held none through this handle.
     bool Release();
 

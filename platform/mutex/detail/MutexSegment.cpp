@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,10 @@ namespace detail {
 namespace {
 
 constexpr std::uint32_t kReady = 0x4D555458;  // set once the mutex below is initialised
+// How long an opener waits for the set-up lock of an object that is not set up yet. Its holders
+// keep it for microseconds; one that keeps it longer is stopped or hostile.
+constexpr int kSetUpWaitMs = 1000;
+constexpr int kSetUpPollMs = 5;
 
 // Layout of the shared memory object.
 struct TSharedMutex {
@@ -61,12 +66,36 @@ TUniqueFd OpenObject(const std::string& name, int& errorCode) {
     return fd;
 }
 
+// Maps an object that is set up already without taking its set-up lock, so that a process that
+// keeps that lock can never hold up the openers of a working mutex. nullptr when it is not set up.
+void* MapIfReady(int fd, const struct stat& info) {
+    if (info.st_size < static_cast<off_t>(sizeof(TSharedMutex))) return nullptr;
+    void* mapping = mmap(nullptr, sizeof(TSharedMutex), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    if (static_cast<TSharedMutex*>(mapping)->state.load(std::memory_order_acquire) == kReady) return mapping;
+    munmap(mapping, sizeof(TSharedMutex));
+    return nullptr;
+}
+
+// Takes the exclusive flock of the object, waiting at most kSetUpWaitMs; 0 or an errno value.
+int LockForSetUp(int fd) {
+    for (int waited = 0;; waited += kSetUpPollMs) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return errno;
+        if (waited >= kSetUpWaitMs) return ETIMEDOUT;
+        const timespec pause{0, kSetUpPollMs * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 // Sizes, maps and initialises the object once. Every opener holds an exclusive flock on the object
 // while it does so: two openers never initialise at the same time, and one that died half-way leaves
 // the state word unset for the next opener to finish the job.
 void* MapAndInitialise(int fd, struct stat& info, int& errorCode) {
-    if (flock(fd, LOCK_EX) != 0) {
-        errorCode = errno;
+    if (void* ready = MapIfReady(fd, info)) return ready;
+    if (const int rc = LockForSetUp(fd)) {
+        errorCode = rc;
         return nullptr;
     }
     void* mapping = nullptr;
@@ -149,8 +178,9 @@ TMutexSegment::~TMutexSegment() {
     munmap(mapping_, sizeof(TSharedMutex));
 }
 
-int TMutexSegment::Lock() {
-    return pthread_mutex_lock(MutexOf(mapping_));
+int TMutexSegment::Lock(const timespec* deadline) {
+    if (deadline == nullptr) return pthread_mutex_lock(MutexOf(mapping_));
+    return pthread_mutex_clocklock(MutexOf(mapping_), CLOCK_MONOTONIC, deadline);
 }
 
 void TMutexSegment::MarkConsistent() {

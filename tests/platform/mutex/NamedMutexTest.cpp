@@ -1,12 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +26,12 @@ class NamedMutexTest : public ::testing::Test {
 protected:
     std::string Name(const std::string& suffix) {
         std::string name = "test-" + std::to_string(getpid()) + "-" + suffix;
+        names_.push_back(name);
+        return name;
+    }
+    // A machine-wide name: the same object for every user.
+    std::string GlobalName(const std::string& suffix) {
+        std::string name = "Global\\test-" + std::to_string(getpid()) + "-" + suffix;
         names_.push_back(name);
         return name;
     }
@@ -190,6 +202,113 @@ TEST_F(NamedMutexTest, WritersStillExcludeEachOtherAfterTheObjectVanished) {
     b.join();
     c.join();
     EXPECT_EQ(*counter.value, 3 * kTimes);
+}
+
+using TClock = std::chrono::steady_clock;
+
+long long MsSince(TClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
+}
+
+// A user other than root, for a holder of another user when the tests run as root.
+constexpr uid_t kOtherUser = 65534;
+
+// A child that takes the mutex (as another user when asked), says so, and stops itself while it
+// holds it. Continued, it releases the mutex and ends.
+pid_t StartStoppedHolder(const std::string& name, bool otherUser, int readyFd) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (otherUser && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) _exit(4);
+        int error = 0;
+        auto mutex = TNamedMutex::Create(name, error);
+        if (!mutex || mutex->Wait() != TWaitResult::wrSignaled) _exit(2);
+        char c = 1;
+        if (write(readyFd, &c, 1) != 1) _exit(3);
+        raise(SIGSTOP);
+        mutex->Release();
+        _exit(0);
+    }
+    return pid;
+}
+
+TEST_F(NamedMutexTest, HolderThatIsStoppedMakesATimedWaitEndAtItsTimeOut) {
+    for (const bool otherUser : {false, true}) {
+        SCOPED_TRACE(otherUser ? "held by another user" : "held by this user");
+        if (otherUser && geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] a holder of another user needs root to become that user\n";
+            continue;
+        }
+        const std::string name = GlobalName(otherUser ? "stopped-other" : "stopped-own");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t holder = StartStoppedHolder(name, otherUser, ready[1]);
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+        ASSERT_TRUE(WIFSTOPPED(status));
+
+        auto mutex = Open(name);
+        auto start = TClock::now();
+        EXPECT_EQ(mutex->Wait(300), TWaitResult::wrTimeout);
+        // Generous: the machine may be loaded, but the wait must neither end early nor hang.
+        EXPECT_GE(MsSince(start), 290);
+        EXPECT_LT(MsSince(start), 20000);
+        start = TClock::now();
+        EXPECT_EQ(mutex->Wait(0), TWaitResult::wrTimeout);
+        EXPECT_LT(MsSince(start), 5000);
+
+        kill(holder, SIGCONT);
+        EXPECT_EQ(mutex->Wait(60000), TWaitResult::wrSignaled);
+        EXPECT_TRUE(mutex->Release());
+        EXPECT_EQ(WaitForChild(holder), 0);
+    }
+}
+
+TEST_F(NamedMutexTest, OpenerThatKeepsTheSetUpLockEndsCreateInsteadOfHangingIt) {
+    const std::string name = Name("setup");
+    // An object that is not set up yet, whose set-up lock another opener keeps (as one that was
+    // stopped half-way, or a hostile one, would).
+    const std::string object = NamedMutexObjectName(name);
+    const int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+    const auto start = TClock::now();
+    auto opening = std::async(std::launch::async, [&] {
+        int error = 0;
+        auto mutex = TNamedMutex::Create(name, error);
+        return std::make_pair(mutex != nullptr, error);
+    });
+    const bool ended = opening.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    flock(fd, LOCK_UN);  // lets a hanging Create go on, so that a failure cannot hang the test
+    const auto [opened, error] = opening.get();
+    close(fd);
+    EXPECT_TRUE(ended) << "Create waited for the set-up lock without end";
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(error, ETIMEDOUT);
+    EXPECT_GE(MsSince(start), 900);
+}
+
+TEST_F(NamedMutexTest, SetUpLockKeptByAnotherOpenerDoesNotDelayOpeningAWorkingMutex) {
+    const std::string name = Name("ready");
+    Open(name).reset();  // set up, and no mapping of it left in this process
+    const int fd = shm_open(NamedMutexObjectName(name).c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    const auto start = TClock::now();
+    auto opening = std::async(std::launch::async, [&] { return Open(name); });
+    const bool ended = opening.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    flock(fd, LOCK_UN);  // lets a waiting Create go on, so that a failure cannot hang the test
+    auto mutex = opening.get();
+    close(fd);
+    EXPECT_TRUE(ended) << "Create waited for the set-up lock of a mutex that was set up long ago";
+    EXPECT_LT(MsSince(start), 900);
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(mutex->Wait(0), TWaitResult::wrSignaled);
+    EXPECT_TRUE(mutex->Release());
 }
 
 }  // namespace
