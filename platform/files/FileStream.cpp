@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,7 +77,8 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_
     if ((flags & O_ACCMODE) == O_RDONLY)
         if (const int code = FolderRefusal(file.Get())) fail(code);
     if (const int code = LockForSharing(file.Get(), mode)) fail(code);
-    if (create && ftruncate(file.Get(), 0) != 0) fail(SystemErrorFromErrno(errno));
+    // A new file is empty already; emptying it now could cut what a sharing opener has put in since.
+    if (create && newOnly == 0 && ftruncate(file.Get(), 0) != 0) fail(SystemErrorFromErrno(errno));
     fd_ = std::move(file);
 }
 
@@ -121,6 +124,42 @@ void TFileStream::WriteBuffer(const void* buffer, int64_t count) {
     if (count > 0 && Write(buffer, count) != count) {
         const int code = lastError_ != 0 ? lastError_ : ERROR_DISK_FULL;
         throw EWriteError("Stream write error: " + SysErrorMessage(code), code);
+    }
+}
+
+int64_t TFileStream::AppendBuffer(const void* buffer, int64_t count) {
+    const int flags = fcntl(fd_.Get(), F_GETFL);
+    if (flags < 0 || fcntl(fd_.Get(), F_SETFL, flags | O_APPEND) != 0) {
+        const int code = SystemErrorFromErrno(errno);
+        throw EWriteError("Stream write error: " + SysErrorMessage(code), code);
+    }
+    // One write: a second one for a rest could land behind another writer's bytes.
+    ssize_t put;
+    do {
+        put = write(fd_.Get(), buffer, static_cast<size_t>(count));
+    } while (put < 0 && errno == EINTR);
+    const int writeError = put < 0 ? errno : 0;
+    // Later writes of this stream (a trim that refills the file from its start) go where it is.
+    fcntl(fd_.Get(), F_SETFL, flags);
+    const int64_t end = lseek(fd_.Get(), 0, SEEK_CUR);
+    if (put == count) return end - count;
+    if (put > 0) {
+        // A part line must not stay for the next line to run into, unless someone appended since.
+        struct stat info {};
+        if (fstat(fd_.Get(), &info) == 0 && info.st_size == end && ftruncate(fd_.Get(), end - put) == 0)
+            lseek(fd_.Get(), end - put, SEEK_SET);
+    }
+    const int code = writeError != 0 ? SystemErrorFromErrno(writeError) : ERROR_DISK_FULL;
+    throw EWriteError("Stream write error: " + SysErrorMessage(code), code);
+}
+
+bool TFileStream::HoldAlone(int32_t timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (flock(fd_.Get(), LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

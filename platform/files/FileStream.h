@@ -12,7 +12,9 @@ constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmOpenWrite = 0x0001;
 constexpr uint16_t fmOpenReadWrite = 0x0002;
 // With fmCreate: create a new file only; an existing entry of that name, a symbolic link included,
-// makes the constructor fail with ERROR_FILE_EXISTS instead of being followed or emptied.
+// makes the constructor fail with ERROR_FILE_EXISTS instead of being followed or emptied. The new
+// file is not emptied again once held, so that a sharing stream that opened it meanwhile keeps what
+// it wrote.
 constexpr uint16_t fmExclusive = 0x0004;
 // With any mode: a name whose last part is a symbolic link is refused instead of followed; the
 // constructor fails as for any other unopenable name.
@@ -50,6 +52,16 @@ public:
     // Read and Write of exactly count bytes; throw EReadError / EWriteError otherwise.
     void ReadBuffer(void* buffer, int64_t count);
     void WriteBuffer(const void* buffer, int64_t count);
+    // Writes count bytes at the end of the file in a single append (O_APPEND), so that streams of
+    // any process appending at the same time never overwrite or split each other's bytes; returns
+    // the offset at which they begin and leaves the position after them. Throws EWriteError when
+    // not all were written, having cut the part written off again unless the file grew after it.
+    int64_t AppendBuffer(const void* buffer, int64_t count);
+
+    // Holds the file against every other stream, as fmShareExclusive does, waiting up to timeoutMs
+    // milliseconds for those that hold it to let go; false when they did not (a stream opened with
+    // fmShareDenyNone may then have lost its shared hold until it is closed).
+    bool HoldAlone(int32_t timeoutMs);
 
     // Moves the position and returns it; throws EStreamError for a position before the start.
     int64_t Seek(int64_t offset, TSeekOrigin origin);

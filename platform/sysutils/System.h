@@ -14,6 +14,9 @@ std::string TempFolder();
 // Id of the calling process.
 uint32_t GetCurrentProcessId();
 
+// Id of the user whose rights the process has (the effective user).
+uint32_t GetCurrentUserId();
+
 // Small number that stays the same for the life of the calling thread (the kernel's thread id).
 uint32_t GetCurrentThreadId();
 
