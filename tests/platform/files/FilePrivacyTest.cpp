@@ -100,19 +100,23 @@ TEST(ClaimPrivateFile, AnOwnFileIsLeftToItsOwnerAlone) {
     EXPECT_EQ(FilePrivacy(name), TFilePrivacy::Private);
 }
 
-TEST(ClaimPrivateFile, AnotherUsersFileOrOneWithASecondNameIsRefusedUnchanged) {
+TEST(ClaimPrivateFile, AFileWithASecondNameIsRefusedUnchanged) {
     ScratchFolder folder;
     const std::string name = folder / "errors.log";
     std::ofstream(name) << "x";
     ASSERT_EQ(chmod(name.c_str(), 0666), 0);
     ASSERT_EQ(link(name.c_str(), (folder / "second.log").c_str()), 0);
-    {
-        TFileStream file(name, fmOpenReadWrite | fmShareDenyNone);
-        EXPECT_FALSE(ClaimPrivateFile(file));
-    }
+    TFileStream file(name, fmOpenReadWrite | fmShareDenyNone);
+    EXPECT_FALSE(ClaimPrivateFile(file));
     EXPECT_EQ(ModeOf(name), 0666u);
+}
+
+TEST(ClaimPrivateFile, AnotherUsersFileIsRefusedUnchanged) {
     if (geteuid() != 0) GTEST_SKIP() << "a file of another user can only be made as root";
-    ASSERT_EQ(unlink((folder / "second.log").c_str()), 0);
+    ScratchFolder folder;
+    const std::string name = folder / "errors.log";
+    std::ofstream(name) << "x";
+    ASSERT_EQ(chmod(name.c_str(), 0666), 0);
     ASSERT_EQ(chown(name.c_str(), kOtherUser, kOtherUser), 0);
     TFileStream file(name, fmOpenReadWrite | fmShareDenyNone);
     EXPECT_FALSE(ClaimPrivateFile(file));
