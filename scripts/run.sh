@@ -49,8 +49,9 @@ cmake --build "$build" -j "$(nproc)" --target RaruduzUZ
 
 trap stop_demo EXIT
 "$root/scripts/demo-db.sh" start
-# shellcheck disable=SC1090
-source "$demo_env"
+# shellcheck source=scripts/server-env.sh
+source "$root/scripts/server-env.sh"
+load_server_env "$demo_env"
 
 program="$build/app/main/RaruduzUZ"
 cat <<MSG

@@ -4,6 +4,8 @@
 # tests read (DISPLAY and the FB_TEST_* variables of scripts/test-firebird.sh).
 
 _services_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/server-env.sh
+source "$_services_root/scripts/server-env.sh"
 _xvfb_pid=""
 
 start_xvfb() {
@@ -42,8 +44,8 @@ start_test_services() {
   start_xvfb
   export FB_TEST_ROOT="${FB_TEST_ROOT:-$_services_root/build/test-firebird}"
   "$_services_root/scripts/test-firebird.sh" start
-  # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
-  source "$FB_TEST_ROOT/env.sh"
+  # Read as data: the file is never run.
+  load_server_env "$FB_TEST_ROOT/env.sh"
 }
 
 stop_test_services() {
