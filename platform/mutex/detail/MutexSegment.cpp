@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -144,6 +145,27 @@ pthread_mutex_t* MutexOf(void* mapping) {
     return &static_cast<TSharedMutex*>(mapping)->mutex;
 }
 
+constexpr long long kNsPerSecond = 1000000000LL;
+// The longest single timed wait of a lock with a deadline.
+constexpr long long kLockSliceNs = 100LL * 1000000LL;
+
+// Nanoseconds from now to a moment of CLOCK_MONOTONIC; 0 or less once it has passed.
+long long NanosecondsUntil(const timespec& deadline) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (deadline.tv_sec - now.tv_sec) * kNsPerSecond + (deadline.tv_nsec - now.tv_nsec);
+}
+
+// The moment of CLOCK_REALTIME `nanoseconds` from now.
+timespec WallClockIn(long long nanoseconds) {
+    timespec at{};
+    clock_gettime(CLOCK_REALTIME, &at);
+    const long long total = at.tv_nsec + nanoseconds;
+    at.tv_sec += static_cast<time_t>(total / kNsPerSecond);
+    at.tv_nsec = static_cast<long>(total % kNsPerSecond);
+    return at;
+}
+
 }  // namespace
 
 std::shared_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectName, int& errorCode) {
@@ -179,8 +201,20 @@ TMutexSegment::~TMutexSegment() {
 }
 
 int TMutexSegment::Lock(const timespec* deadline) {
-    if (deadline == nullptr) return pthread_mutex_lock(MutexOf(mapping_));
-    return pthread_mutex_clocklock(MutexOf(mapping_), CLOCK_MONOTONIC, deadline);
+    pthread_mutex_t* mutex = MutexOf(mapping_);
+    if (deadline == nullptr) return pthread_mutex_lock(mutex);
+    // The wall clock's timed lock, in short slices measured on the monotonic clock: a change of the
+    // wall clock then moves the end by one slice at most. (pthread_mutex_clocklock would do without
+    // slices, but the thread sanitizer does not know it and would miss every lock taken with it.)
+    for (;;) {
+        const int rc = pthread_mutex_trylock(mutex);
+        if (rc != EBUSY) return rc;
+        const long long left = NanosecondsUntil(*deadline);
+        if (left <= 0) return ETIMEDOUT;
+        const timespec sliceEnd = WallClockIn(std::min(left, kLockSliceNs));
+        const int timed = pthread_mutex_timedlock(mutex, &sliceEnd);
+        if (timed != ETIMEDOUT) return timed;
+    }
 }
 
 void TMutexSegment::MarkConsistent() {

@@ -25,8 +25,8 @@ public:
     TMutexSegment& operator=(const TMutexSegment&) = delete;
 
     // Blocks until the calling thread holds the mutex, or until the deadline (CLOCK_MONOTONIC) when one
-    // is given; returns 0, EOWNERDEAD (taken, state to be made consistent), ETIMEDOUT or another errno
-    // value (not taken).
+    // is given (a deadline that has passed: one try); returns 0, EOWNERDEAD (taken, state to be made
+    // consistent), ETIMEDOUT or another errno value (not taken).
     int Lock(const timespec* deadline);
     // Declares the state of a mutex taken with EOWNERDEAD consistent again.
     void MarkConsistent();
