@@ -6,6 +6,7 @@
 #   firebird-server.sh stop   ROOT
 #   firebird-server.sh status ROOT
 #   firebird-server.sh dbdir  ROOT
+#   firebird-server.sh remove ROOT   (stops it; removes its folders, databases and env.sh)
 #
 # ROOT holds everything of the instance:
 #   ROOT/env.sh  exports FB_TEST_HOST, FB_TEST_PORT, FB_TEST_PASSWORD,
@@ -48,7 +49,7 @@ die() {
 }
 
 usage() {
-  sed -n '5,8p' "$0" | sed 's/^# *//' >&2
+  sed -n '5,9p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
 
@@ -430,5 +431,21 @@ status)
   status_server
   ;;
 dbdir) echo "$dbdir" ;;
+remove)
+  if [[ -e $home || -L $home ]]; then
+    enter_checked_folder "$home" "$(instance_owners)"
+    take_instance_lock
+    stop_server
+    # Through the checked folder: a link in it is removed, never followed.
+    rm -rf --one-file-system -- fb db .lock
+  fi
+  if [[ -e $root || -L $root ]]; then
+    (enter_checked_folder "$root" "$EUID" && rm -f -- env.sh env.sh.tmp)
+  fi
+  # Emptied now: what else the folders hold stays, and so do they then.
+  cd /
+  rmdir -- "$home" 2>/dev/null || true
+  rmdir -- "$root" 2>/dev/null || true
+  ;;
 *) usage ;;
 esac

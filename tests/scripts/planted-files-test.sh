@@ -58,11 +58,10 @@ instance_of() {
   dirname "$("$server" dbdir "$1")"
 }
 
-# A fresh ROOT for one case; its instance folder is removed at the end.
+# Sets root to a fresh ROOT for one case; its instance folder is removed at the end.
 fresh_root() {
-  local root="$scratch/$1"
+  root="$scratch/$1"
   if ((EUID == 0)); then homes+=("$(instance_of "$root")"); fi
-  echo "$root"
 }
 
 # A folder with one file in it, which a case must leave as it is.
@@ -137,19 +136,23 @@ fi
 
 # --- ROOT and the instance folder ---
 
-root=$(fresh_root linked-root)
+fresh_root linked-root
 victim=$(victim_folder linked-root)
 ln -s "$victim" "$root"
 expect_refused "ROOT that is a link" "$root" "$server" start "$root"
 victim_intact "ROOT that is a link" "$victim"
+if ((EUID != 0)); then
+  expect_refused "ROOT that is a link, removed" "$root" "$server" remove "$root"
+  victim_intact "ROOT that is a link, removed" "$victim"
+fi
 
-root=$(fresh_root group-root)
+fresh_root group-root
 mkdir -m 0775 "$root"
 chmod 0775 "$root"
 expect_refused "ROOT that the group may write" "$root" "$server" start "$root"
 
 if ((EUID == 0)); then
-  root=$(fresh_root foreign-root)
+  fresh_root foreign-root
   mkdir -m 0755 "$root"
   chown "$other_user" "$root"
 else
@@ -158,7 +161,7 @@ fi
 expect_refused "ROOT of another user" "$root" "$server" start "$root"
 
 # The lock file, planted as a link to a file of the user's: never opened through it.
-root=$(fresh_root linked-lock)
+fresh_root linked-lock
 mkdir -m 0755 "$root"
 echo "victim's content" >"$scratch/victim-lock"
 ln -s "$scratch/victim-lock" "$root/.lock"
@@ -178,7 +181,7 @@ else
 fi
 
 if ((EUID == 0)); then
-  root=$(fresh_root linked-home)
+  fresh_root linked-home
   victim=$(victim_folder linked-home)
   home=$(instance_of "$root")
   ln -s "$victim" "$home"
@@ -186,20 +189,22 @@ if ((EUID == 0)); then
   victim_intact "instance folder that is a link" "$victim"
   expect_refused "instance folder that is a link, stopped" "$home" "$server" stop "$root"
   victim_intact "instance folder that is a link, stopped" "$victim"
+  expect_refused "instance folder that is a link, removed" "$home" "$server" remove "$root"
+  victim_intact "instance folder that is a link, removed" "$victim"
 
-  root=$(fresh_root foreign-home)
+  fresh_root foreign-home
   home=$(instance_of "$root")
   mkdir -m 0755 "$home"
   chown "$other_user" "$home"
   expect_refused "instance folder of another user" "$home" "$server" start "$root"
 
-  root=$(fresh_root group-home)
+  fresh_root group-home
   home=$(instance_of "$root")
   mkdir -m 0775 "$home"
   chmod 0775 "$home"
   expect_refused "instance folder that the group may write" "$home" "$server" start "$root"
 
-  root=$(fresh_root linked-fb)
+  fresh_root linked-fb
   victim=$(victim_folder linked-fb)
   home=$(instance_of "$root")
   mkdir -m 0755 "$home"

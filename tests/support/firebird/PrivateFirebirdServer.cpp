@@ -40,7 +40,8 @@ TPrivateFirebirdServer::~TPrivateFirebirdServer() {
 
 void TPrivateFirebirdServer::Discard() noexcept {
     try {
-        RunScript("stop", false);
+        // Stops the server and removes its folders: as root, the instance folder in /var/tmp too.
+        RunScript("remove", false);
     } catch (const std::exception& failure) {
         std::cerr << failure.what() << '\n';
     }
