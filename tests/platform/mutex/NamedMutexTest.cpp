@@ -292,6 +292,26 @@ TEST_F(NamedMutexTest, OpenerThatKeepsTheSetUpLockEndsCreateInsteadOfHangingIt) 
     EXPECT_GE(MsSince(start), 900);
 }
 
+TEST_F(NamedMutexTest, ObjectThisUserMayNotOpenFailsAtOnce) {
+    const std::string name = GlobalName("closed");
+    // Made closed to the user who opens it: another user's as root, else one without any right.
+    const int fd = shm_open(NamedMutexObjectName(name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    if (geteuid() != 0) {
+        ASSERT_EQ(fchmod(fd, 0), 0);
+    }
+    close(fd);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) _exit(4);
+        const auto start = TClock::now();
+        int error = 0;
+        const bool opened = TNamedMutex::Create(name, error) != nullptr;
+        _exit(opened ? 2 : error != EACCES ? 3 : MsSince(start) > 900 ? 5 : 0);
+    }
+    EXPECT_EQ(WaitForChild(child), 0) << "exit status 2: opened, 3: another error, 5: not at once";
+}
+
 TEST_F(NamedMutexTest, SetUpLockKeptByAnotherOpenerDoesNotDelayOpeningAWorkingMutex) {
     const std::string name = Name("ready");
     Open(name).reset();  // set up, and no mapping of it left in this process
