@@ -103,5 +103,7 @@ void TQLXLogger::TrimByAge(std::unique_ptr<TFileStream>& File, std::int64_t Line
     // A message may hold line breaks of its own, behind which the scan reads lines too; the line
     // just written survives whole all the same.
     if (cut) cut = std::min(*cut, LineStart);
-    if (cut && *cut > 0) detail::TrimLogHead(*File, FFileName, *cut);
+    // As for the size limit: no writer without the mutex may append while the head is cut.
+    if (cut && *cut > 0 && File->HoldAgainstAppends(LogOpenTimeout))
+        detail::TrimLogHead(*File, FFileName, *cut);
 }

@@ -1,6 +1,7 @@
 #include "logger/QLXLogger.h"
 #include "logger/detail/LogFileOpen.h"
 #include "logger/detail/LogText.h"
+#include "platform/files/FilePrivacy.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sysutils/Exception.h"
@@ -27,32 +28,64 @@ std::unique_ptr<TFileStream> TQLXLogger::OpenForAppend(TWriteStage& Stage) const
     return OpenLogFile(FFileName, exists ? TLogOpenMode::OpenShared : TLogOpenMode::Create, LogOpenTimeout);
 }
 
+std::unique_ptr<TFileStream> TQLXLogger::OpenForAppendWithoutMutex(TWriteStage& Stage) const {
+    // A file that vanishes again between the two tries (a rotation) is looked for anew, a few times.
+    for (int attempt = 1;; ++attempt) {
+        Stage.open = "fmOpenReadWrite";
+        try {
+            return OpenLogFile(FFileName, TLogOpenMode::OpenShared, LogOpenTimeout);
+        } catch (const EFileStreamError& failure) {
+            if (failure.ErrorCode() != ERROR_FILE_NOT_FOUND || attempt == 3) throw;
+        }
+        Stage.open = "fmCreate";
+        try {
+            return OpenLogFile(FFileName, TLogOpenMode::CreateNew, LogOpenTimeout);
+        } catch (const EFileStreamError& failure) {
+            if (failure.ErrorCode() != ERROR_FILE_EXISTS) throw;
+        }
+    }
+}
+
 void TQLXLogger::WriteLine(const std::string& Line, TWriteStage& Stage) {
-    std::unique_ptr<TFileStream> file = OpenForAppend(Stage);
+    std::unique_ptr<TFileStream> file =
+        FWithoutMutex ? OpenForAppendWithoutMutex(Stage) : OpenForAppend(Stage);
+    if (FPrivateFile && !ClaimPrivateFile(*file)) {
+        throw Exception(Format(
+            "Файл \"%s\" не принадлежит одному этому пользователю: в него ничего не пишется", {FFileName}));
+    }
     Stage.opened = true;
     std::string bytes;
     bytes.reserve(Line.size() + 2);
     detail::AppendCp1251(bytes, Line);
     bytes += "\r\n";
-    const std::int64_t end = file->Seek(0, TSeekOrigin::soEnd);
-    try {
-        file->WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    } catch (...) {
-        // A short write (a full disk) must leave no half line for the next line to run into.
-        try {
-            file->SetSize(end);
-        } catch (...) {
-        }
-        throw;
-    }
+    // One append: a writer that holds no mutex (this one, or another one) never splits or covers
+    // another's line, waits for a trim under way, and a short write (a full disk) leaves no half line
+    // behind.
+    const std::int64_t start =
+        file->AppendBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()), LogOpenTimeout);
     Stage.written = true;
-    // Writers of one file append one at a time, so the file ends where this line ends.
-    const std::int64_t size = end + static_cast<std::int64_t>(bytes.size());
+    // Without the mutex, another writer may be trimming or rotating the file right now: the limits
+    // are kept by the next line that holds it.
+    if (FWithoutMutex) return;
+    const std::int64_t size = start + static_cast<std::int64_t>(bytes.size());
     // Written as a difference: FMaxSize + FMaxSize / 3 overflows for limits near the largest value.
     if (FMaxSize > 0 && size - FMaxSize > FMaxSize / 3) {
         LimitSize(file);
     } else {
-        TrimByAge(file, end);
+        TrimByAge(file, start);
+    }
+}
+
+void TQLXLogger::ReportMutexStall() {
+    FStallReportDue = false;
+    if (FIsErrorsWriter || !ErrorsWriter) return;
+    try {
+        ErrorsWriter->LogFmt(
+            "Мьютекс лога \"%0:s\" занят другим процессом дольше %1:d мс: строки дописываются без него, "
+            "без ограничения размера и срока, пока он не освободится",
+            {FFileName, LogMutexTimeout}, lkPlain);
+    } catch (...) {
+        // A report that cannot be written is dropped: nothing may reach the caller of Log.
     }
 }
 

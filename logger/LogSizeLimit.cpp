@@ -15,10 +15,13 @@ void TQLXLogger::LimitSize(std::unique_ptr<TFileStream>& File) {
         RotateFiles(File);
         return;
     }
-    const std::int64_t size = File->Size();
-    if (size - kTrimSlack <= FMaxSize) return;
+    if (File->Size() - kTrimSlack <= FMaxSize) return;
+    // A writer that holds no mutex (another holder kept it too long) may append at any moment; none
+    // may while the head is cut, or its line would be lost. Not had now, the cut waits for a later
+    // line. Readers (a viewer) do not stand in the way.
+    if (!File->HoldAgainstAppends(LogOpenTimeout)) return;
     // Keep the newest FMaxSize bytes together with the start of the line they begin in.
-    const std::int64_t cut = detail::FindLineStartBefore(*File, size - FMaxSize);
+    const std::int64_t cut = detail::FindLineStartBefore(*File, File->Size() - FMaxSize);
     detail::TrimLogHead(*File, FFileName, cut);
 }
 

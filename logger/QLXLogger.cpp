@@ -52,6 +52,7 @@ void TQLXLogger::SetFileName(const std::string& FileName) {
     // With the mutex on but none open, the same name again retries opening it.
     if ((FMutex || !FUseMutex) && AnsiLowerCase(resolved) == AnsiLowerCase(FFileName)) return;
     FMutex.reset();
+    FMutexStalled = false;
     FFileName = std::move(resolved);
     if (FUseMutex) FMutex = CreateLogMutex(GetMutexName());
 }
@@ -59,7 +60,10 @@ void TQLXLogger::SetFileName(const std::string& FileName) {
 void TQLXLogger::SetUseMutex(bool Value) {
     std::lock_guard lock(*FFileLock);
     FUseMutex = Value;
-    if (!Value) FMutex.reset();
+    if (!Value) {
+        FMutex.reset();
+        FMutexStalled = false;
+    }
 }
 
 std::string TQLXLogger::GetMutexName() const {
@@ -72,12 +76,24 @@ std::string TQLXLogger::GetMutexName() const {
 
 void TQLXLogger::Lock() {
     FFileLock->lock();
-    // An abandoned mutex counts as taken; a failed wait leaves the in-process lock alone in force.
-    if (FMutex) FMutex->Wait();
+    FWithoutMutex = false;
+    if (!FMutex) return;
+    // A holder that is stopped or never lets go would hold every line up for good: after one wait
+    // that ran out, the lines only try the mutex until they get it again.
+    const TWaitResult result = FMutex->WaitFor(FMutexStalled ? 0 : LogMutexTimeout);
+    if (result == TWaitResult::wrSignaled || result == TWaitResult::wrAbandoned) {
+        FMutexStalled = false;  // an abandoned mutex counts as taken
+        return;
+    }
+    FWithoutMutex = true;
+    if (result == TWaitResult::wrTimeout && !FMutexStalled) {
+        FMutexStalled = true;
+        FStallReportDue = true;
+    }
 }
 
 void TQLXLogger::Unlock() {
-    if (FMutex) FMutex->Release();  // releases only what this thread's wait took
+    if (FMutex && !FWithoutMutex) FMutex->Release();
     FFileLock->unlock();
 }
 
@@ -99,6 +115,7 @@ void TQLXLogger::Log(const std::string& Msg, TLogKind Kind) {
         if (!FIsErrorsWriter) ReportFailure(stage, reported(), Exception("unknown failure"));
         feedLine += kWriteFailedMark;
     }
+    if (FStallReportDue) ReportMutexStall();
     Feed(feedLine);
 }
 

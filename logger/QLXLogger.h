@@ -30,6 +30,10 @@ inline constexpr TLogKinds AllLogKinds = 0xFF;
 
 // How long Log retries to open a file that another writer holds, in milliseconds.
 extern std::int32_t LogOpenTimeout;
+// How long Log waits for the named mutex of a file, in milliseconds, before it writes the line without
+// it (below 0: no limit). A holder that is stopped, or another user's process that keeps the mutex,
+// thus delays one line of a logger; its later lines only try the mutex until they get it again.
+extern std::int32_t LogMutexTimeout;
 // Least number of seconds between two age trimmings of one logger.
 extern std::int32_t LogAgeCheckInterval;
 // On: time stamps are written and read with the system's regional settings instead of LogFormatSettings.
@@ -103,6 +107,12 @@ private:
     std::string FFileName;
     bool FUseMutex = LogUseMutexDefault;
     std::deque<std::string> FFeed;
+    // Under FFileLock: the current line is written without the named mutex, which another holder keeps.
+    bool FWithoutMutex = false;
+    // A wait for the mutex ran out and the mutex has not been had since; later lines only try it.
+    bool FMutexStalled = false;
+    // The wait that ran out is still to be reported to ErrorsWriter (once for every stall).
+    bool FStallReportDue = false;
 
 public:
     // Name of the log file as SetFileName resolved it; empty: nothing is written.
@@ -120,10 +130,13 @@ public:
     bool FShowThreadId = false;                           // put the writing thread's id into every line
     bool FShowProcessId = false;                          // put the writing process's id into every line
     std::string FTimeFormat = "dd/mm/yyyy hh:nn:ss.zzz";  // pattern of the time stamp
-    bool FShowMarker = false;           // begin every line with the kind's marker and a blank
-    bool FShowKindTag = true;           // put the kind's tag after the time stamp
-    std::int32_t FMaxFiles = 10;        // numbered files that rotation keeps
-    bool FIsErrorsWriter = false;       // on: this logger's own failures are reported nowhere
+    bool FShowMarker = false;      // begin every line with the kind's marker and a blank
+    bool FShowKindTag = true;      // put the kind's tag after the time stamp
+    std::int32_t FMaxFiles = 10;   // numbered files that rotation keeps
+    bool FIsErrorsWriter = false;  // on: this logger's own failures are reported nowhere
+    // On: the file is written only while it is a regular file of the program's user with no further
+    // name, and is then made readable and writable by that user alone (a log in a shared folder).
+    bool FPrivateFile = false;
     TLogKinds FKinds = AllLogKinds;     // kinds that are written
     HWND FFeedWindow = 0;               // window told of every new line; 0: none
     std::uint32_t FFeedMessage = 1345;  // message posted to FFeedWindow
@@ -148,11 +161,17 @@ private:
     };
     // Opens FFileName for appending a line, or creates it.
     std::unique_ptr<TFileStream> OpenForAppend(TWriteStage& Stage) const;
-    // Appends Line and CR LF to the file, then keeps the file within its limits.
+    // The same without the named mutex: opens the file, or creates it when missing, never emptying
+    // anything that writers holding the mutex may be working on.
+    std::unique_ptr<TFileStream> OpenForAppendWithoutMutex(TWriteStage& Stage) const;
+    // Appends Line and CR LF to the file; then, when the named mutex is held or not used, keeps the
+    // file within its limits.
     void WriteLine(const std::string& Line, TWriteStage& Stage);
     // Reports a failed write to ErrorsWriter: the stage, the text to be written and the failure.
     void ReportFailure(const TWriteStage& Stage, const std::string& Text,
                        const std::exception& Failure) const;
+    // Reports to ErrorsWriter that the named mutex was not had within LogMutexTimeout.
+    void ReportMutexStall();
     void Feed(const std::string& FeedLine);
 
     // Keeps the file near FMaxSize by trimming its head or rotating it. May close File and clear it.

@@ -1,7 +1,9 @@
 #include "logger/QLXLogger.h"
+#include "logger/detail/ErrorsWriterFile.h"
 #include "platform/sysutils/System.h"
 
 std::int32_t LogOpenTimeout = 200;
+std::int32_t LogMutexTimeout = 5000;
 std::int32_t LogAgeCheckInterval = 60;
 bool LogUseLocaleFormat = false;
 bool LogMutexRequired = false;
@@ -33,9 +35,12 @@ void FillFormatSettings() {
 
 void QLXLoggerUnitInitialize() {
     FillKindTags();
-    auto writer = std::make_unique<TQLXLogger>(TempFolder() + "QLXLoggerErrorsWriter.log");
+    // The temporary folder is shared by every user: a file there that someone else may have made
+    // or may write is never used (with no usable name the reports go nowhere).
+    auto writer = std::make_unique<TQLXLogger>(detail::ErrorsWriterFileName(TempFolder()));
     writer->FTrimInPlace = true;
     writer->FIsErrorsWriter = true;
+    writer->FPrivateFile = true;
     ErrorsWriter = std::move(writer);
     FillFormatSettings();
 }

@@ -7,9 +7,12 @@
 # program's default inputs reach it.
 #   demo-db.sh start   (a new demo database every time; prints the port)
 #   demo-db.sh stop
-# After start, build/demo-firebird/env.sh exports FB_TEST_PORT and the rest.
+# After start, build/demo-firebird/env.sh holds FB_TEST_PORT and the rest (read
+# it with load_server_env of scripts/server-env.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/server-env.sh
+source "$here/server-env.sh"
 root="$(dirname "$here")/build/demo-firebird"
 readonly alias_name='C:\TULVO\DataBase\TULVOBASE.GDB'
 readonly demo_file=TULVOBASE.GDB
@@ -28,8 +31,7 @@ start_demo() {
   fi
   env -u FB_SERVER_PASSWORD "$here/firebird-server.sh" start "$root" "${args[@]}" \
     --alias "$alias_name=$("$here/firebird-server.sh" dbdir "$root")/$demo_file"
-  # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
-  source "$root/env.sh"
+  load_server_env "$root/env.sh"
   # Large enough that the run takes a few seconds, so the progress window and
   # its cancel button can be seen and tried.
   echo "Building the demo station database (150,000 events, a few seconds)..."

@@ -83,8 +83,8 @@ press() { # press WINDOW KEY
 
 start_xvfb >/dev/null
 "$here/demo-db.sh" start >/dev/null
-# shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
-source "$root/build/demo-firebird/env.sh"
+# Read as data (services.sh brings the reader): the file is never run.
+load_server_env "$root/build/demo-firebird/env.sh"
 before=$(tidelog_rows)
 
 "$program" >/dev/null 2>&1 &

@@ -6,18 +6,27 @@
 #   firebird-server.sh stop   ROOT
 #   firebird-server.sh status ROOT
 #   firebird-server.sh dbdir  ROOT
+#   firebird-server.sh remove ROOT   (stops it; removes its folders, databases and env.sh)
 #
 # ROOT holds everything of the instance:
 #   ROOT/env.sh  exports FB_TEST_HOST, FB_TEST_PORT, FB_TEST_PASSWORD,
-#                FB_TEST_DBDIR and FB_TEST_ROOT for clients (mode 600);
+#                FB_TEST_DBDIR and FB_TEST_ROOT for clients (mode 600); read
+#                it with load_server_env of scripts/server-env.sh, which takes
+#                it as data and never runs it;
 #   ROOT/fb/     the server's own root (configuration, its own security
 #                database, lock and temporary folders, firebird.log);
-#   ROOT/db/     where databases may be created; kept between runs.
+#   ROOT/db/     where databases may be created; kept between runs;
+#   ROOT/.lock   held while the instance starts or stops.
 # The server runs as the invoking user, who needs no other rights. Run as
-# root, it runs as the user firebird instead, and fb/ and db/ lie in
+# root, it runs as the user firebird instead, and fb/, db/ and .lock lie in
 # /var/tmp/raruduz-firebird-<id>/, which that user can reach wherever ROOT is
 # (a checkout in a home closed to others included); `dbdir ROOT` prints
 # where db/ is.
+# ROOT must be a real folder (no link) of the invoking user that neither group
+# nor others may write, and so must the folder in /var/tmp, which may belong to
+# root or to firebird; a folder left there otherwise (planted by another user,
+# a link) is refused and named, never used. Nothing is opened through a link:
+# what root removes or makes there goes through the checked folder itself.
 # --port defaults to the first free port from 3051; --password (the SYSDBA
 # password) defaults to $FB_SERVER_PASSWORD when set, which keeps it off the
 # command line, else to the program's built-in default database password
@@ -28,9 +37,11 @@ set -euo pipefail
 readonly FB_LIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
 readonly FB_SERVER=/usr/sbin/firebird
 readonly FB_ISQL=/usr/bin/isql-fb
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The program's build reads the same file, so that the two defaults never part.
-BUILT_IN_PASSWORD_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/app/settings/BuiltInDatabasePassword.txt"
-readonly BUILT_IN_PASSWORD_FILE
+readonly BUILT_IN_PASSWORD_FILE="$here/../app/settings/BuiltInDatabasePassword.txt"
+# shellcheck source=scripts/server-env.sh
+source "$here/server-env.sh"
 
 die() {
   echo "firebird-server: $*" >&2
@@ -38,7 +49,7 @@ die() {
 }
 
 usage() {
-  sed -n '5,8p' "$0" | sed 's/^# *//' >&2
+  sed -n '5,9p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
 
@@ -55,9 +66,11 @@ as_server() {
   fi
 }
 
-# install(1), with files and folders owned by the server's user.
-server_install() {
-  if ((EUID == 0)); then install -o firebird -g firebird "$@"; else install "$@"; fi
+# Writes standard input into FILE as the server's user, readable by that user
+# and its group only.
+server_write() { # server_write FILE
+  # shellcheck disable=SC2016  # expanded by that shell
+  as_server sh -c 'umask 027 && cat >"$1"' sh "$1"
 }
 
 # Where the instance keeps its server folder and databases (see the top).
@@ -69,14 +82,45 @@ instance_home() {
   echo "/var/tmp/raruduz-firebird-$(printf '%s' "$root" | md5sum | cut -c1-12)"
 }
 
-# As root the instance lies in a world-writable folder: it must be root's own
-# real folder, not something another user planted under its name.
-make_instance_home() {
-  [[ $home == "$root" ]] && return 0
-  if [[ -L $home ]] || { [[ -e $home ]] && [[ $(stat -c %u "$home") != 0 || ! -d $home ]]; }; then
-    die "$home is not a folder of root's own; remove it"
-  fi
-  install -d -m 0755 "$home"
+# The users who may own the instance's folder: root or the server's user when
+# run as root (the folder lies in /var/tmp, where every user may make one),
+# else the invoking user.
+instance_owners() {
+  if ((EUID == 0)); then echo "0 $(id -u firebird)"; else echo "$EUID"; fi
+}
+
+# Checks that FOLDER is a real folder (not a link) of one of the OWNERS that
+# neither group nor others may write; prints its device and inode, by which it
+# is entered later. Refuses and names it otherwise.
+checked_folder_id() { # checked_folder_id FOLDER "OWNER..."
+  local folder=$1 owners=" $2 " owner="" mode=0 id="" type=""
+  # Of the entry itself: a link is a link, wherever it points.
+  read -r owner mode id type < <(stat -c '%u %a %d:%i %F' -- "$folder" 2>/dev/null) || true
+  [[ $type == directory ]] || die "$folder is not a real folder (a link, or no folder at all); remove it"
+  [[ $owners == *" $owner "* ]] || die "$folder belongs to another user ($owner); remove it"
+  (((8#$mode & 8#022) == 0)) || die "$folder may be written by its group or by others (mode $mode); remove it"
+  echo "$id"
+}
+
+# Makes FOLDER when it is missing (its parent must exist), checks it and
+# enters it: from here on, relative names go through the checked folder, even
+# when its name is swapped for something else meanwhile.
+enter_checked_folder() { # enter_checked_folder FOLDER "OWNER..."
+  local folder=$1 id
+  [[ -e $folder || -L $folder ]] || mkdir -m 0755 -- "$folder" 2>/dev/null || true
+  id=$(checked_folder_id "$folder" "$2")
+  cd -P -- "$folder" || die "cannot enter $folder"
+  [[ $(stat -c %d:%i .) == "$id" ]] || die "$folder was replaced while it was checked; remove it"
+}
+
+# Holds the instance's lock, .lock in the current (checked) folder: made as a
+# new file when missing, never followed when it is a link.
+take_instance_lock() {
+  [[ -e .lock || -L .lock ]] || (set -C && : >.lock) 2>/dev/null || true
+  [[ -f .lock && ! -L .lock ]] || die "$home/.lock is not a plain file; remove it"
+  exec 9<.lock
+  [[ $(stat -L -c %d:%i /dev/fd/9) == "$(stat -c %d:%i .lock)" ]] || die "$home/.lock was replaced; remove it"
+  flock 9
 }
 
 port_in_use() {
@@ -101,8 +145,8 @@ port_answers() {
 # The pid of the running server of this instance, or nothing.
 server_pid() {
   local pid
-  [[ -r $fb/server.pid ]] || return 0
-  pid=$(<"$fb/server.pid")
+  # The server's user writes the file: it is read with that user's rights.
+  pid=$(as_server head -c 32 "$fb/server.pid" 2>/dev/null) || return 0
   [[ $pid =~ ^[0-9]+$ ]] || return 0
   [[ -r /proc/$pid/cmdline ]] || return 0
   # A recycled pid belongs to another program, or to another instance: the
@@ -112,22 +156,21 @@ server_pid() {
   echo "$pid"
 }
 
-# Reads a variable's value back from env.sh of a running instance.
+# Reads a setting back from env.sh of a running instance, as data.
 env_value() {
-  [[ -r $root/env.sh ]] || return 0
   (
-    # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
-    source "$root/env.sh"
+    load_server_env "$root/env.sh" || die "cannot read the settings of the running server"
     printf '%s' "${!1:-}"
   )
 }
 
+# The server's user writes these files: they are read with that user's rights.
 show_server_log() {
   local f
   for f in "$fb/server.out" "$fb/firebird.log"; do
-    if [[ -s $f ]]; then
+    if as_server test -s "$f"; then
       echo "---- $f (last lines) ----" >&2
-      tail -n 40 "$f" >&2
+      as_server tail -n 40 "$f" >&2 || true
     fi
   done
 }
@@ -163,28 +206,44 @@ write_databases_conf() {
   done
 }
 
-# Builds the server folder afresh (databases stay).
+# Makes a folder in the current (checked) folder for the server's user, or
+# checks the one there: a real folder of that user (of the invoking one when
+# not root), never a link.
+make_server_folder() { # make_server_folder NAME MODE
+  local owner=$EUID
+  ((EUID != 0)) || owner=$(id -u firebird)
+  if [[ ! -e $1 && ! -L $1 ]]; then
+    mkdir -m "$2" -- "$1"
+    if ((EUID == 0)); then chown -h firebird:firebird -- "$1"; fi
+  fi
+  [[ -d $1 && ! -L $1 && $(stat -c %u -- "$1") == "$owner" ]] || die "$home/$1 is not the server's folder; remove it"
+  as_server chmod "$2" -- "$1"
+}
+
+# Builds the server folder afresh (databases stay). Runs in the checked
+# instance folder: root removes and makes only entries of that folder, and
+# everything inside fb/ and db/ is done with the server user's rights.
 prepare_root() {
   local item
-  if [[ -e $fb ]] && ! grep -qs "generated by firebird-server.sh" "$fb/firebird.conf"; then
-    die "$fb exists and is not a server folder of this script; choose another ROOT"
+  if [[ -L fb ]] || { [[ -e fb ]] && ! as_server grep -qs "generated by firebird-server.sh" fb/firebird.conf; }; then
+    die "$fb exists and is not a server folder of this script; remove it or choose another ROOT"
   fi
-  mkdir -p "$root"
-  make_instance_home
-  rm -rf "$fb"
-  server_install -d -m 0750 "$fb" "$fb/lock" "$fb/tmp" "$fb/intl"
-  server_install -d -m 0770 "$dbdir"
+  # A link inside is removed, not followed; nothing on another file system is touched.
+  rm -rf --one-file-system -- fb
+  make_server_folder fb 0750
+  make_server_folder db 0770
+  as_server mkdir -m 0750 fb/lock fb/tmp fb/intl
   # The server resolves its own folders below FIREBIRD: libraries and messages
   # are shared by link, but the character set module must be a real copy or it
   # is not loaded and every character set but NONE is unknown.
   for item in plugins lib UDF firebird.msg; do
-    ln -s "$FB_LIB/$item" "$fb/$item"
+    as_server ln -s "$FB_LIB/$item" "fb/$item"
   done
-  server_install -m 0640 "$FB_LIB/intl/libfbintl.so" "$fb/intl/"
-  server_install -m 0640 "$(readlink -f "$FB_LIB/intl/fbintl.conf")" "$fb/intl/fbintl.conf"
-  write_firebird_conf | server_install -m 0640 /dev/stdin "$fb/firebird.conf"
-  write_databases_conf | server_install -m 0640 /dev/stdin "$fb/databases.conf"
-  server_install -m 0640 "$(readlink -f "$FB_LIB/plugins.conf")" "$fb/plugins.conf"
+  as_server install -m 0640 "$FB_LIB/intl/libfbintl.so" fb/intl/
+  as_server install -m 0640 "$(readlink -f "$FB_LIB/intl/fbintl.conf")" fb/intl/fbintl.conf
+  write_firebird_conf | server_write fb/firebird.conf
+  write_databases_conf | server_write fb/databases.conf
+  as_server install -m 0640 "$(readlink -f "$FB_LIB/plugins.conf")" fb/plugins.conf
   as_server test -w "$dbdir" -a -x "$dbdir" ||
     die "the server's user cannot write to $dbdir (is a parent folder closed to it?)"
 }
@@ -203,20 +262,24 @@ EOF
   fi
 }
 
+# Writes env.sh through the checked ROOT: a new file, never through a link,
+# put in place whole.
 write_env() {
-  local tmp="$root/env.sh.tmp"
   (
+    enter_checked_folder "$root" "$EUID"
     umask 077
+    rm -f -- env.sh.tmp
     {
       echo "# Client settings of the private Firebird server; generated by firebird-server.sh."
-      printf 'export FB_TEST_HOST=127.0.0.1\n'
-      printf 'export FB_TEST_PORT=%q\n' "$port"
-      printf 'export FB_TEST_PASSWORD=%q\n' "$password"
-      printf 'export FB_TEST_DBDIR=%q\n' "$dbdir"
-      printf 'export FB_TEST_ROOT=%q\n' "$root"
-    } >"$tmp"
+      echo "# Read it as data: load_server_env of scripts/server-env.sh."
+      server_env_line FB_TEST_HOST 127.0.0.1
+      server_env_line FB_TEST_PORT "$port"
+      server_env_line FB_TEST_PASSWORD "$password"
+      server_env_line FB_TEST_DBDIR "$dbdir"
+      server_env_line FB_TEST_ROOT "$root"
+    } | (set -C && cat >env.sh.tmp)
+    mv -f -- env.sh.tmp env.sh
   )
-  mv -f "$tmp" "$root/env.sh"
 }
 
 # The port given on the server's command line would make it listen on every
@@ -264,7 +327,7 @@ start_server() {
     [[ $password == "$running_password" ]] || die "already running with another password; stop it first"
     port=$running_port
     # The server reads changed aliases on the next attachment.
-    write_databases_conf | server_install -m 0640 /dev/stdin "$fb/databases.conf"
+    write_databases_conf | server_write fb/databases.conf
     echo "Firebird server of $root already running on 127.0.0.1:$port (pid $pid)"
     return 0
   fi
@@ -293,7 +356,7 @@ stop_server() {
     fi
     echo "Firebird server of $root stopped"
   fi
-  [[ -d $fb ]] && rm -f "$fb/server.pid"
+  if [[ -d fb && ! -L fb ]]; then as_server rm -f fb/server.pid; fi
   return 0
 }
 
@@ -324,6 +387,7 @@ if [[ -z ${FB_SERVER_PASSWORD:-} ]]; then
 else
   password=$FB_SERVER_PASSWORD
 fi
+[[ $password != *$'\n'* ]] || die "the password must be one line"
 aliases=()
 while (($#)); do
   case $1 in
@@ -334,6 +398,7 @@ while (($#)); do
     ;;
   --password)
     (($# >= 2)) || die "--password needs a value"
+    [[ $2 != *$'\n'* ]] || die "--password must be one line"
     password=$2
     shift 2
     ;;
@@ -351,18 +416,38 @@ done
 
 case $command in
 start)
-  mkdir -p "$root"
-  exec 9>"$root/.lock"
-  flock 9
+  mkdir -p -- "$(dirname "$root")"
+  (enter_checked_folder "$root" "$EUID")
+  enter_checked_folder "$home" "$(instance_owners)"
+  take_instance_lock
   start_server
   ;;
 stop)
-  [[ -d $root ]] || exit 0
-  exec 9>"$root/.lock"
-  flock 9
+  [[ -e $home || -L $home ]] || exit 0
+  enter_checked_folder "$home" "$(instance_owners)"
+  take_instance_lock
   stop_server
   ;;
-status) status_server ;;
+status)
+  if [[ -e $home || -L $home ]]; then enter_checked_folder "$home" "$(instance_owners)"; fi
+  status_server
+  ;;
 dbdir) echo "$dbdir" ;;
+remove)
+  if [[ -e $home || -L $home ]]; then
+    enter_checked_folder "$home" "$(instance_owners)"
+    take_instance_lock
+    stop_server
+    # Through the checked folder: a link in it is removed, never followed.
+    rm -rf --one-file-system -- fb db .lock
+  fi
+  if [[ -e $root || -L $root ]]; then
+    (enter_checked_folder "$root" "$EUID" && rm -f -- env.sh env.sh.tmp)
+  fi
+  # Emptied now: what else the folders hold stays, and so do they then.
+  cd /
+  rmdir -- "$home" 2>/dev/null || true
+  rmdir -- "$root" 2>/dev/null || true
+  ;;
 *) usage ;;
 esac

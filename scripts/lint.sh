@@ -16,7 +16,7 @@ clang-format --dry-run --Werror "${sources[@]}" || {
   status=1
 }
 
-scripts=(scripts/*.sh .ci/run)
+scripts=(scripts/*.sh tests/scripts/*.sh .ci/run)
 echo "shellcheck: ${#scripts[@]} scripts"
 shellcheck --external-sources "${scripts[@]}" || status=1
 

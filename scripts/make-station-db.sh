@@ -13,13 +13,15 @@
 #     --other-version K   every K-th controller has version 1 instead of 2; 0: none (default 4)
 #     --seed N            (default 1)
 #     --replace           drop the database first when it exists
-#     --env FILE          source FILE (an env.sh of firebird-server.sh) first
+#     --env FILE          read the settings of FILE (an env.sh of firebird-server.sh) first
 #
 # The server is reached through FB_TEST_HOST, FB_TEST_PORT and FB_TEST_PASSWORD
-# (as firebird-server.sh's env.sh exports them). Prints what it generated,
+# (as firebird-server.sh's env.sh sets them). Prints what it generated,
 # including how many dispensings the repair will find to restore.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/server-env.sh
+source "$here/server-env.sh"
 
 die() {
   echo "make-station-db: $*" >&2
@@ -60,9 +62,9 @@ while (($#)); do
   --seed) seed=$(whole "$1" "${2:-}" 2000000000); shift 2 ;;
   --replace) replace=1; shift ;;
   --env)
-    [[ -r ${2:-} ]] || die "cannot read ${2:-the --env file}"
-    # shellcheck disable=SC1090
-    source "$2"
+    [[ -n ${2:-} ]] || die "--env needs a file"
+    # Read as data: the file is never run.
+    load_server_env "$2" || die "cannot read the settings of $2"
     shift 2
     ;;
   -*) usage ;;
@@ -76,7 +78,7 @@ done
 [[ -n $database ]] || usage
 ((controllers > 0 && operators > 0 && cars > 0)) || die "controllers, operators and cars must be at least 1"
 for v in FB_TEST_HOST FB_TEST_PORT FB_TEST_PASSWORD; do
-  [[ -n ${!v:-} ]] || die "$v is not set: start a server with firebird-server.sh and source its env.sh, or pass --env"
+  [[ -n ${!v:-} ]] || die "$v is not set: start a server with firebird-server.sh and pass its env.sh with --env"
 done
 if [[ $database != */* ]]; then
   [[ -n ${FB_TEST_DBDIR:-} ]] || die "FB_TEST_DBDIR is not set, so give DATABASE as a full path"

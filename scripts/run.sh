@@ -44,8 +44,10 @@ build_programs() {
 start_demo() {
   trap stop_demo EXIT
   "$root/scripts/demo-db.sh" start
-  # shellcheck disable=SC1090
-  source "$demo_env"
+  # The server's settings are read as data, never run.
+  # shellcheck source=scripts/server-env.sh
+  source "$root/scripts/server-env.sh"
+  load_server_env "$demo_env"
 }
 
 run_window() {

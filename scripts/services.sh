@@ -8,6 +8,8 @@
 _services_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/wine.sh
 source "$_services_root/scripts/wine.sh"
+# shellcheck source=scripts/server-env.sh
+source "$_services_root/scripts/server-env.sh"
 _xvfb_pid=""
 
 start_xvfb() {
@@ -46,8 +48,8 @@ start_test_services() {
   start_xvfb
   export FB_TEST_ROOT="${FB_TEST_ROOT:-$_services_root/build/test-firebird}"
   "$_services_root/scripts/test-firebird.sh" start
-  # shellcheck source=/dev/null  # written at run time; not followed, so the check never depends on build/
-  source "$FB_TEST_ROOT/env.sh"
+  # Read as data: the file is never run.
+  load_server_env "$FB_TEST_ROOT/env.sh"
 }
 
 stop_test_services() {

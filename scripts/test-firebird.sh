@@ -2,8 +2,9 @@
 # Starts or stops the private Firebird server the tests use.
 #   test-firebird.sh start|stop|status
 # Its root is $FB_TEST_ROOT (default build/test-firebird); after start,
-# "$FB_TEST_ROOT/env.sh" exports FB_TEST_HOST, FB_TEST_PORT, FB_TEST_PASSWORD
-# and FB_TEST_DBDIR for the database tests.
+# "$FB_TEST_ROOT/env.sh" holds FB_TEST_HOST, FB_TEST_PORT, FB_TEST_PASSWORD
+# and FB_TEST_DBDIR for the database tests (load_server_env of
+# scripts/server-env.sh reads it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=${FB_TEST_ROOT:-$(dirname "$here")/build/test-firebird}

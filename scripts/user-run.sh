@@ -12,6 +12,9 @@
 # looked for where the program keeps it for that user: beside a copy, in
 # ~/.local/state/raruduz/ for an installed program. The copy is removed on
 # every way out; the user stays for the next run.
+# Root only reads here: every file in that user's home is made, changed and
+# removed with the user's own rights, so that nothing the user may have put
+# there (a link in place of a folder, say) can turn root's hand elsewhere.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -31,29 +34,38 @@ if ! id "$user" >/dev/null 2>&1; then
   useradd --create-home --shell /bin/bash "$user"
 fi
 home=$(getent passwd "$user" | cut -d: -f6)
-chmod 0700 "$home"
+[[ $home == /* && -d $home && ! -L $home && $(stat -c %U -- "$home") == "$user" ]] ||
+  die "the home of $user, $home, is not a folder of that user's own"
 work="$home/raruduz-check"
+
+# Runs a command as the user, from / (root's current folder may be closed to it).
+as_user() {
+  (cd / && runuser -u "$user" -- "$@")
+}
+
+as_user chmod 0700 "$home"
 
 cleanup() {
   # The user's demo server may still run when the check failed half-way.
-  [[ -d $work ]] && runuser -u "$user" -- "$work/scripts/demo-db.sh" stop >/dev/null 2>&1
-  rm -rf "$work" "$home/.local/state/raruduz"
+  as_user test -d "$work" && as_user "$work/scripts/demo-db.sh" stop >/dev/null 2>&1
+  as_user rm -rf -- "$work" "$home/.local/state/raruduz"
 }
 trap cleanup EXIT
 cleanup
 
-# The checkout's own files, without builds and services.
-mkdir "$work"
-git -C "$root" ls-files -z | (cd "$root" && tar --null -T - -cf -) | tar -C "$work" -xf -
+# The checkout's own files, without builds and services: root packs them, the
+# user unpacks them.
+as_user mkdir -m 0700 -- "$work"
+git -C "$root" ls-files -z | (cd "$root" && tar --null -T - -cf -) | as_user tar -C "$work" -xf -
 if [[ $program == /usr/* ]]; then
   run_program=$program
   log="$home/.local/state/raruduz/RaruduzUZ.log"
 else
-  install -m 0755 "$program" "$work/RaruduzUZ"
+  # shellcheck disable=SC2016  # expanded by that shell
+  as_user sh -c 'cat >"$1" && chmod 0755 "$1"' sh "$work/RaruduzUZ" <"$program"
   run_program="$work/RaruduzUZ"
   log="$work/RaruduzUZ.log"
 fi
-chown -R "$user:" "$work"
 
 echo "user-run: one run of $program as $user (home $home, mode $(stat -c %a "$home"))"
 runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" USER="$user" LANG=C.UTF-8 \

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 #include <sys/mman.h>
@@ -72,6 +73,41 @@ void BM_Spdlog(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Spdlog)->Threads(1)->Threads(4)->UseRealTime();
+
+// Lines while another process keeps the log's named mutex (it stopped itself while holding it):
+// after the one wait of LogMutexTimeout (shortened here), every line only tries the mutex and is
+// appended without it.
+void BM_QLXLoggerStalledMutex(benchmark::State& state) {
+    const std::string name = "qlx-stalled.log";
+    auto logger = MakeLogger(name);
+    int ready[2];
+    if (pipe(ready) != 0) std::abort();
+    const pid_t holder = fork();
+    if (holder == 0) {
+        TQLXLogger own(Folder().path + name);
+        own.FFeedWindow = 1;
+        own.FFeedPost = [&](HWND, std::uint32_t) {
+            char c = 1;
+            if (write(ready[1], &c, 1) != 1) _exit(3);
+            raise(SIGSTOP);
+        };
+        own.Log("holder", lkInfo);
+        _exit(0);
+    }
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1) std::abort();
+    const std::int32_t oldTimeout = LogMutexTimeout;
+    LogMutexTimeout = 50;
+    logger->Log(kMessage, lkInfo);  // the one wait
+    for (auto _ : state) logger->Log(kMessage, lkInfo);
+    LogMutexTimeout = oldTimeout;
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QLXLoggerStalledMutex)->UseRealTime();
 
 // Two processes writing to one file at once: each iteration forks a child, both write their lines.
 template <typename WriteLines>

@@ -23,7 +23,9 @@ std::unique_ptr<TFileStream> OpenLogFile(const std::string& FileName, TLogOpenMo
     // under it now was refused then or planted since (the errors log lives in a folder anyone can
     // write), so it is refused: no line is appended to, and no trim cuts, the file it points to.
     const std::uint16_t mode = Mode == TLogOpenMode::Create ? fmCreate | fmShareExclusive | fmNoFollow
-                                                            : fmOpenReadWrite | fmShareDenyNone | fmNoFollow;
+                               : Mode == TLogOpenMode::CreateNew
+                                   ? fmCreate | fmExclusive | fmShareDenyNone
+                                   : fmOpenReadWrite | fmShareDenyNone | fmNoFollow;
     // A monotonic clock: a change of the wall clock must not stretch or cut the wait.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout);
     for (;;) {

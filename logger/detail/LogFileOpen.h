@@ -10,6 +10,8 @@ class TFileStream;
 enum class TLogOpenMode {
     OpenShared,  // an existing file, read-write, others may read and write it meanwhile
     Create,      // a new empty file replacing any old one, read-write, nobody else may open it meanwhile
+    CreateNew,   // a new empty file, failing with ERROR_FILE_EXISTS where any entry of that name is,
+                 // read-write, others may read and write it meanwhile
 };
 
 // Opens the file in the given mode, retrying every 10 ms while another writer holds it, for Timeout

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/datetime/DateTime.h"
+#include "platform/files/FilePrivacy.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileSystem.h"
 #include "platform/format/Format.h"
@@ -39,6 +40,8 @@ TLogTrimCopy::TLogTrimCopy(const std::string& logFileName) : fileName_(TrimTempF
     // predictable name (a link to some other file) is ever followed and overwritten.
     DeleteFile(fileName_);
     file_ = std::make_unique<TFileStream>(fileName_, fmCreate | fmExclusive | fmShareExclusive);
+    // The copy holds the log's content: readable by its user only, whatever the log's folder.
+    ClaimPrivateFile(*file_);
 }
 
 TLogTrimCopy::~TLogTrimCopy() {

@@ -13,8 +13,6 @@ constexpr int64_t kCopyBlock = 64 * 1024;
 
 }  // namespace
 
-TFileStream::~TFileStream() = default;
-
 void TFileStream::ReadBuffer(void* buffer, int64_t count) {
     lastError_ = 0;
     if (count > 0 && Read(buffer, count) != count) {

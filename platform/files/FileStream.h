@@ -12,7 +12,9 @@ constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmOpenWrite = 0x0001;
 constexpr uint16_t fmOpenReadWrite = 0x0002;
 // With fmCreate: create a new file only; an existing entry of that name, a symbolic link included,
-// makes the constructor fail with ERROR_FILE_EXISTS instead of being followed or emptied.
+// makes the constructor fail with ERROR_FILE_EXISTS instead of being followed or emptied. The new
+// file is not emptied again once held, so that a sharing stream that opened it meanwhile keeps what
+// it wrote.
 constexpr uint16_t fmExclusive = 0x0004;
 // With any mode: a name whose last part is a symbolic link is refused instead of followed; the
 // constructor fails as for any other unopenable name.
@@ -52,6 +54,20 @@ public:
     // Read and Write of exactly count bytes; throw EReadError / EWriteError otherwise.
     void ReadBuffer(void* buffer, int64_t count);
     void WriteBuffer(const void* buffer, int64_t count);
+    // Writes count bytes at the end of the file in one write through the system's append (O_APPEND on
+    // Linux, a handle with FILE_APPEND_DATA alone on Windows), so that streams of any process
+    // appending at the same time never overwrite or split each other's bytes; returns the offset at
+    // which they begin and leaves the position after them. While another stream holds the file
+    // against appends (HoldAgainstAppends), waits up to timeoutMs milliseconds for it to let go, and
+    // then fails with ERROR_LOCK_VIOLATION, writing nothing. Throws EWriteError when not all were
+    // written, having cut the part written off again unless the file grew after it.
+    int64_t AppendBuffer(const void* buffer, int64_t count, int32_t timeoutMs);
+
+    // Keeps the appends of every other stream of any process (AppendBuffer) out of the file until this
+    // stream is closed, waiting up to timeoutMs milliseconds for appends under way to end; false when
+    // they did not or another stream holds the file so already. Meant for a stream opened for writing
+    // (on Linux it needs one). Nothing else is kept out: a viewer that has the file open never stops it.
+    bool HoldAgainstAppends(int32_t timeoutMs);
 
     // Moves the position and returns it; throws EStreamError for a position before the start.
     int64_t Seek(int64_t offset, TSeekOrigin origin);
@@ -75,5 +91,6 @@ public:
 private:
     std::string fileName_;
     TFileHandle file_;
-    int lastError_ = 0;  // system error code of the last failed Read or Write
+    int lastError_ = 0;                // system error code of the last failed Read or Write
+    bool heldAgainstAppends_ = false;  // HoldAgainstAppends succeeded
 };

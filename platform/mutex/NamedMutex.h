@@ -9,7 +9,7 @@
 enum class TWaitResult {
     wrSignaled,   // taken
     wrAbandoned,  // taken; its previous holder died while holding it
-    wrTimeout,    // not taken within the time given
+    wrTimeout,    // not taken: another holder kept it for the whole time given
     wrError,      // not taken
 };
 
@@ -22,17 +22,22 @@ public:
     // Opens the mutex of that name, creating it when it does not exist yet. A name that begins with
     // "Global\" is machine-wide; any other name belongs to the current user (Linux) or logon session
     // (Windows). Returns nullptr and sets errorCode (a system error code, see SystemError.h) when the
-    // object cannot be had. Any name is allowed.
+    // object cannot be had (it never waits for the mutex's holder): among others ERROR_ACCESS_DENIED
+    // for an object this user may not open, and on Linux ERROR_TIMEOUT for one whose set-up another
+    // opener keeps from finishing (stopped, or never letting go) for about a second. Any name is
+    // allowed.
     static std::unique_ptr<TNamedMutex> Create(std::string_view name, int& errorCode);
 
     ~TNamedMutex();
     TNamedMutex(const TNamedMutex&) = delete;
     TNamedMutex& operator=(const TNamedMutex&) = delete;
 
-    // Waits without a time limit until the calling thread holds the mutex.
+    // Waits without a time limit until the calling thread holds the mutex. A holder that died lets
+    // the wait end; one that is stopped (SIGSTOP, a suspended process on Windows) or never releases
+    // it does not: use WaitFor wherever another user's process may hold it.
     TWaitResult Wait();
-    // Waits at most the given milliseconds (below 0: without a limit) until the calling thread holds
-    // the mutex; wrTimeout when it was not had in time.
+    // Waits at most the given milliseconds (0: one try; below 0: without a limit) until the calling
+    // thread holds the mutex; wrTimeout when another holder kept it for the whole time.
     TWaitResult WaitFor(std::int32_t milliseconds);
     // Gives up one level of the calling thread's ownership; false when it held none through this handle.
     bool Release();

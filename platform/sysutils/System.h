@@ -21,6 +21,10 @@ std::string TempFolder();
 // Id of the calling process.
 uint32_t GetCurrentProcessId();
 
+// Id of the user whose rights the process has: on Linux the effective user's id, on Windows the last
+// part (the relative identifier) of the process's user's security identifier.
+uint32_t GetCurrentUserId();
+
 // Small number that stays the same for the life of the calling thread (the system's thread id).
 uint32_t GetCurrentThreadId();
 

@@ -18,6 +18,7 @@ constexpr int ERROR_INVALID_PARAMETER = 87;
 constexpr int ERROR_DISK_FULL = 112;
 constexpr int ERROR_INVALID_NAME = 123;
 constexpr int ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr int ERROR_TIMEOUT = 1460;
 constexpr int ERROR_ERRNO_BASE = 0x20000000;
 
 // The system error code for a C library error number (errno); on Windows for the C run-time's.

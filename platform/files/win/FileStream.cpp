@@ -1,11 +1,15 @@
 #include "platform/files/FileStream.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/win/WidePath.h"
 #include "platform/sysutils/SystemError.h"
+#include "platform/sysutils/win/UniqueHandle.h"
 #include "platform/sysutils/win/WinApi.h"
 
 namespace {
@@ -62,6 +66,57 @@ bool OpenedALink(HANDLE file) {
     return GetFileInformationByHandle(file, &info) != 0 && IsLink(info.dwFileAttributes);
 }
 
+// The byte whose lock (LockFileEx) stands for the right to append: appenders take it shared for one
+// write, HoldAgainstAppends takes it exclusively. It lies far beyond any real content, so that the
+// system's locks, which hold against reads and writes of the bytes they cover, keep nothing of the
+// file itself from anybody; readers never take it.
+constexpr ULONGLONG kAppendLockByte = 0x7FFFFFFFFFFFFFFEULL;
+
+OVERLAPPED AppendLockPlace() {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(kAppendLockByte & 0xFFFFFFFFULL);
+    place.OffsetHigh = static_cast<DWORD>(kAppendLockByte >> 32);
+    return place;
+}
+
+// Takes the lock of kAppendLockByte (LOCKFILE_EXCLUSIVE_LOCK in flags, or shared), trying again
+// every 2 ms for timeoutMs milliseconds while another stream's lock is in the way; true when taken.
+bool TakeAppendLock(HANDLE file, DWORD flags, int32_t timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        OVERLAPPED place = AppendLockPlace();
+        if (LockFileEx(file, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place)) return true;
+        if (winapi::LastError() != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void ReleaseAppendLock(HANDLE file) {
+    OVERLAPPED place = AppendLockPlace();
+    UnlockFileEx(file, 0, 1, 0, &place);
+}
+
+// Holds an appender's shared lock of kAppendLockByte for the life of the object.
+class TAppendTurn {
+public:
+    TAppendTurn(HANDLE file, int32_t timeoutMs) : file_(file), taken_(TakeAppendLock(file, 0, timeoutMs)) {}
+    ~TAppendTurn() {
+        if (taken_) ReleaseAppendLock(file_);
+    }
+    TAppendTurn(const TAppendTurn&) = delete;
+    TAppendTurn& operator=(const TAppendTurn&) = delete;
+    bool Taken() const { return taken_; }
+
+private:
+    HANDLE file_;
+    bool taken_;
+};
+
+[[noreturn]] void ThrowWriteError(int code) {
+    throw EWriteError("Stream write error: " + SysErrorMessage(code), code);
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_(ExpandFileName(fileName)) {
@@ -82,6 +137,11 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_
     // A link made between the test and the open.
     if (noFollow && OpenedALink(SystemHandle(file))) fail(ERROR_CANT_RESOLVE_FILENAME);
     file_ = std::move(file);
+}
+
+TFileStream::~TFileStream() {
+    // The system gives a closed handle's locks up too, but only "when resources allow".
+    if (heldAgainstAppends_) ReleaseAppendLock(SystemHandle(file_));
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
@@ -112,6 +172,47 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
         done += put;
     }
     return done;
+}
+
+int64_t TFileStream::AppendBuffer(const void* buffer, int64_t count, int32_t timeoutMs) {
+    if (count < 0 || count > kMostPerCall) ThrowWriteError(ERROR_INVALID_PARAMETER);
+    const HANDLE file = SystemHandle(file_);
+    // This stream's own hold already keeps every other appender out.
+    std::optional<TAppendTurn> turn;
+    if (!heldAgainstAppends_) {
+        turn.emplace(file, timeoutMs);
+        if (!turn->Taken()) ThrowWriteError(ERROR_LOCK_VIOLATION);
+    }
+    // A second handle of the same open file that may only append: the system writes all that one
+    // WriteFile through it hands over at the end of the file as it is then, in one step, as
+    // O_APPEND does. Being the same open file, it moves this stream's position too.
+    HANDLE appendOnly = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &appendOnly,
+                         FILE_APPEND_DATA | SYNCHRONIZE, FALSE, 0))
+        ThrowWriteError(winapi::LastError());
+    const TUniqueHandle appender(appendOnly);
+    DWORD put = 0;
+    const bool written = WriteFile(appender.Get(), buffer, static_cast<DWORD>(count), &put, nullptr) != 0;
+    const int writeError = written ? 0 : winapi::LastError();
+    const int64_t end = Position();
+    if (put == count && end >= count) return end - count;
+    if (put > 0 && end >= put) {
+        // A part line must not stay for the next line to run into, unless someone appended since.
+        LARGE_INTEGER size{};
+        LARGE_INTEGER cut{};
+        cut.QuadPart = end - put;
+        if (GetFileSizeEx(file, &size) && size.QuadPart == end &&
+            SetFilePointerEx(file, cut, nullptr, FILE_BEGIN))
+            SetEndOfFile(file);
+    }
+    ThrowWriteError(writeError != 0 ? writeError : ERROR_DISK_FULL);
+}
+
+bool TFileStream::HoldAgainstAppends(int32_t timeoutMs) {
+    // Locks need a handle that may read or write; only a writer holds the file so.
+    if (!heldAgainstAppends_)
+        heldAgainstAppends_ = TakeAppendLock(SystemHandle(file_), LOCKFILE_EXCLUSIVE_LOCK, timeoutMs);
+    return heldAgainstAppends_;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {

@@ -5,8 +5,10 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +23,10 @@ namespace detail {
 namespace {
 
 constexpr std::uint32_t kReady = 0x4D555458;  // set once the mutex below is initialised
+// How long an opener waits for the set-up lock of an object that is not set up yet. Its holders
+// keep it for microseconds; one that keeps it longer is stopped or hostile.
+constexpr int kSetUpWaitMs = 1000;
+constexpr int kSetUpPollMs = 5;
 
 // Layout of the shared memory object.
 struct TSharedMutex {
@@ -61,12 +67,36 @@ TUniqueFd OpenObject(const std::string& name, int& errorCode) {
     return fd;
 }
 
+// Maps an object that is set up already without taking its set-up lock, so that a process that
+// keeps that lock can never hold up the openers of a working mutex. nullptr when it is not set up.
+void* MapIfReady(int fd, const struct stat& info) {
+    if (info.st_size < static_cast<off_t>(sizeof(TSharedMutex))) return nullptr;
+    void* mapping = mmap(nullptr, sizeof(TSharedMutex), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    if (static_cast<TSharedMutex*>(mapping)->state.load(std::memory_order_acquire) == kReady) return mapping;
+    munmap(mapping, sizeof(TSharedMutex));
+    return nullptr;
+}
+
+// Takes the exclusive flock of the object, waiting at most kSetUpWaitMs; 0 or an errno value.
+int LockForSetUp(int fd) {
+    for (int waited = 0;; waited += kSetUpPollMs) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return errno;
+        if (waited >= kSetUpWaitMs) return ETIMEDOUT;
+        const timespec pause{0, kSetUpPollMs * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 // Sizes, maps and initialises the object once. Every opener holds an exclusive flock on the object
 // while it does so: two openers never initialise at the same time, and one that died half-way leaves
 // the state word unset for the next opener to finish the job.
 void* MapAndInitialise(int fd, struct stat& info, int& errorCode) {
-    if (flock(fd, LOCK_EX) != 0) {
-        errorCode = errno;
+    if (void* ready = MapIfReady(fd, info)) return ready;
+    if (const int rc = LockForSetUp(fd)) {
+        errorCode = rc;
         return nullptr;
     }
     void* mapping = nullptr;
@@ -115,6 +145,27 @@ pthread_mutex_t* MutexOf(void* mapping) {
     return &static_cast<TSharedMutex*>(mapping)->mutex;
 }
 
+constexpr long long kNsPerSecond = 1000000000LL;
+// The longest single timed wait of a lock with a deadline.
+constexpr long long kLockSliceNs = 100LL * 1000000LL;
+
+// Nanoseconds from now to a moment of CLOCK_MONOTONIC; 0 or less once it has passed.
+long long NanosecondsUntil(const timespec& deadline) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (deadline.tv_sec - now.tv_sec) * kNsPerSecond + (deadline.tv_nsec - now.tv_nsec);
+}
+
+// The moment of CLOCK_REALTIME `nanoseconds` from now.
+timespec WallClockIn(long long nanoseconds) {
+    timespec at{};
+    clock_gettime(CLOCK_REALTIME, &at);
+    const long long total = at.tv_nsec + nanoseconds;
+    at.tv_sec += static_cast<time_t>(total / kNsPerSecond);
+    at.tv_nsec = static_cast<long>(total % kNsPerSecond);
+    return at;
+}
+
 }  // namespace
 
 std::shared_ptr<TMutexSegment> TMutexSegment::Attach(const std::string& objectName, int& errorCode) {
@@ -150,8 +201,20 @@ TMutexSegment::~TMutexSegment() {
 }
 
 int TMutexSegment::Lock(const timespec* deadline) {
-    if (deadline == nullptr) return pthread_mutex_lock(MutexOf(mapping_));
-    return pthread_mutex_clocklock(MutexOf(mapping_), CLOCK_MONOTONIC, deadline);
+    pthread_mutex_t* mutex = MutexOf(mapping_);
+    if (deadline == nullptr) return pthread_mutex_lock(mutex);
+    // The wall clock's timed lock, in short slices measured on the monotonic clock: a change of the
+    // wall clock then moves the end by one slice at most. (pthread_mutex_clocklock would do without
+    // slices, but the thread sanitizer does not know it and would miss every lock taken with it.)
+    for (;;) {
+        const int rc = pthread_mutex_trylock(mutex);
+        if (rc != EBUSY) return rc;
+        const long long left = NanosecondsUntil(*deadline);
+        if (left <= 0) return ETIMEDOUT;
+        const timespec sliceEnd = WallClockIn(std::min(left, kLockSliceNs));
+        const int timed = pthread_mutex_timedlock(mutex, &sliceEnd);
+        if (timed != ETIMEDOUT) return timed;
+    }
 }
 
 void TMutexSegment::MarkConsistent() {

@@ -16,16 +16,18 @@ class TMutexSegment {
 public:
     // Maps the object of that name, creating and initialising it once when it is missing or was left
     // half-initialised. All handles of a process share one mapping of an object, so that the mutex has
-    // one address in the process. Returns nullptr and sets errorCode (errno) on failure.
+    // one address in the process. Returns nullptr and sets errorCode (errno) on failure; ETIMEDOUT
+    // when the object still needs its set-up and another process has kept it from that for about a
+    // second.
     static std::shared_ptr<TMutexSegment> Attach(const std::string& objectName, int& errorCode);
 
     ~TMutexSegment();
     TMutexSegment(const TMutexSegment&) = delete;
     TMutexSegment& operator=(const TMutexSegment&) = delete;
 
-    // Blocks until the calling thread holds the mutex, or until the deadline on the monotonic clock
-    // (none: no limit); returns 0, EOWNERDEAD (taken, state to be made consistent), ETIMEDOUT or
-    // another errno value (not taken).
+    // Blocks until the calling thread holds the mutex, or until the deadline (CLOCK_MONOTONIC) when one
+    // is given (a deadline that has passed: one try); returns 0, EOWNERDEAD (taken, state to be made
+    // consistent), ETIMEDOUT or another errno value (not taken).
     int Lock(const timespec* deadline);
     // Declares the state of a mutex taken with EOWNERDEAD consistent again.
     void MarkConsistent();

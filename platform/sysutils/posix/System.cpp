@@ -58,6 +58,10 @@ uint32_t GetCurrentProcessId() {
     return static_cast<uint32_t>(getpid());
 }
 
+uint32_t GetCurrentUserId() {
+    return static_cast<uint32_t>(geteuid());
+}
+
 namespace {
 
 // The calling thread's id once asked for; 0 before.

@@ -22,6 +22,7 @@ constexpr ErrnoMapping kMappings[] = {
     {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},   {EEXIST, ERROR_FILE_EXISTS},
     {EINVAL, ERROR_INVALID_PARAMETER},   {ENOSPC, ERROR_DISK_FULL},
     {EDQUOT, ERROR_DISK_FULL},           {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
+    {ETIMEDOUT, ERROR_TIMEOUT},
 };
 
 std::string ErrnoText(int errnum) {
@@ -42,6 +43,9 @@ std::string OwnText(int code) {
             return "A part of the file is locked by another process";
         case ERROR_INVALID_NAME:
             return "The file name is not valid";
+        case ERROR_TIMEOUT:
+            // Not the C library's text for ETIMEDOUT, which speaks of a connection.
+            return "This operation returned because the timeout period expired";
         default:
             return {};
     }

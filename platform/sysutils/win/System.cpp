@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sysutils/win/ProcessToken.h"
 #include "platform/sysutils/win/WideText.h"
 #include "platform/sysutils/win/WinApi.h"
 
@@ -57,6 +58,17 @@ std::string TempFolder() {
 
 uint32_t GetCurrentProcessId() {
     return winapi::GetCurrentProcessId();
+}
+
+uint32_t GetCurrentUserId() {
+    // The last part of the user's security identifier (its relative identifier: 1000 and up for the
+    // accounts people log on with, 500 for the built-in Administrator) stays the user's for good.
+    // Users of two domains may share it; it only tells apart files in one folder, which on Windows
+    // (the user's own temporary folder) other users do not share anyway.
+    std::vector<BYTE> sid = detail::ProcessTokenSid(TokenUser);
+    if (sid.empty()) return 0;
+    const UCHAR parts = *GetSidSubAuthorityCount(sid.data());
+    return parts == 0 ? 0 : static_cast<uint32_t>(*GetSidSubAuthority(sid.data(), parts - 1));
 }
 
 uint32_t GetCurrentThreadId() {

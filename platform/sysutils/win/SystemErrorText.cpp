@@ -31,6 +31,7 @@ constexpr ErrnoMapping kMappings[] = {
     {EINVAL, ERROR_INVALID_PARAMETER},
     {ENOSPC, ERROR_DISK_FULL},
     {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
+    {ETIMEDOUT, ERROR_TIMEOUT},
 };
 
 // Frees the buffer FormatMessageW allocated.

@@ -28,9 +28,10 @@
 #define Sleep WinApiHidden_Sleep
 
 #include <windows.h>
-// After <windows.h>, which they need: the security information of kernel objects, and the
-// command line's words (which WIN32_LEAN_AND_MEAN leaves out).
+// After <windows.h>, which they need: the security information of kernel objects and files, security
+// identifiers as text, and the command line's words (which WIN32_LEAN_AND_MEAN leaves out).
 #include <aclapi.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #undef GetLastError
@@ -54,6 +55,7 @@
 #undef ERROR_DISK_FULL
 #undef ERROR_INVALID_NAME
 #undef ERROR_FILENAME_EXCED_RANGE
+#undef ERROR_TIMEOUT
 
 // The system's own functions of the hidden names, under their real linkage.
 namespace winapi {

@@ -130,6 +130,31 @@ TEST_F(NamedMutexTest, BoundedWaitGivesUpWhileAnotherProcessHoldsIt) {
     EXPECT_TRUE(mutex->Release());
 }
 
+TEST_F(NamedMutexTest, SuspendedHolderMakesATimedWaitEndAtItsTimeOutAndATryFailAtOnce) {
+    using TClock = std::chrono::steady_clock;
+    const std::string name = Name("suspended");
+    TTestChild holder("HoldMutex", {name, "1"});
+    ASSERT_TRUE(holder.WaitReady());
+    // Stopped while it holds the mutex (SIGSTOP, a suspended process): it never lets go by itself.
+    ASSERT_TRUE(holder.Suspend());
+    auto mutex = Open(name);
+    auto start = TClock::now();
+    EXPECT_EQ(mutex->WaitFor(300), TWaitResult::wrTimeout);
+    // Generous: the machine may be loaded, but the wait must neither end early nor hang.
+    EXPECT_GE(TClock::now() - start, std::chrono::milliseconds(290));
+    EXPECT_LT(TClock::now() - start, std::chrono::seconds(20));
+    start = TClock::now();
+    EXPECT_EQ(mutex->WaitFor(0), TWaitResult::wrTimeout);
+    EXPECT_LT(TClock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(mutex->Release()) << "a wait that timed out took nothing";
+
+    holder.Resume();
+    holder.Kill();
+    holder.Join();
+    EXPECT_EQ(mutex->WaitFor(60000), TWaitResult::wrAbandoned);
+    EXPECT_TRUE(mutex->Release());
+}
+
 TEST_F(NamedMutexTest, AHandleThatGoesGivesBackWhatItsThreadHeld) {
     const std::string name = Name("closed");
     auto holder = Open(name);

@@ -62,8 +62,9 @@ TEST(ProcessId, AChildProcessAnswersWithItsOwnIds) {
 }
 
 TEST(SysErrorMessage, GivesTextsWithoutTrailingStops) {
-    for (int code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION,
-                     ERROR_LOCK_VIOLATION, ERROR_DISK_FULL, ERROR_ERRNO_BASE | EPIPE, 123456}) {
+    for (int code :
+         {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION,
+          ERROR_LOCK_VIOLATION, ERROR_DISK_FULL, ERROR_TIMEOUT, ERROR_ERRNO_BASE | EPIPE, 123456}) {
         const std::string text = SysErrorMessage(code);
         ASSERT_FALSE(text.empty()) << code;
         EXPECT_NE(text.back(), '.') << code;
@@ -78,6 +79,7 @@ TEST(SystemErrorFromErrno, MapsWhatCallersTellApart) {
     EXPECT_EQ(SystemErrorFromErrno(ENOENT), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(SystemErrorFromErrno(EACCES), ERROR_ACCESS_DENIED);
     EXPECT_EQ(SystemErrorFromErrno(ENOSPC), ERROR_DISK_FULL);
+    EXPECT_EQ(SystemErrorFromErrno(ETIMEDOUT), ERROR_TIMEOUT);
     EXPECT_EQ(SystemErrorFromErrno(EPIPE), ERROR_ERRNO_BASE | EPIPE);
     EXPECT_EQ(SysErrorMessage(SystemErrorFromErrno(EPIPE)), "Broken pipe");
 }

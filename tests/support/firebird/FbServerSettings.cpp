@@ -28,8 +28,8 @@ TFbServerSettings TFbServerSettings::FromEnvironment() {
                                Variable("FB_TEST_PASSWORD", missing), Variable("FB_TEST_DBDIR", missing)};
     if (!missing.empty())
         throw Exception("The test Firebird server is not configured: " + missing +
-                        " not set. Run scripts/test-firebird.sh start and source the env.sh it writes "
-                        "(scripts/test.sh does both).");
+                        " not set. Run scripts/test-firebird.sh start and read the env.sh it writes with "
+                        "load_server_env of scripts/server-env.sh (scripts/test.sh does both).");
     while (settings.dbDir.size() > 1 && settings.dbDir.back() == '/') settings.dbDir.pop_back();
     return settings;
 }

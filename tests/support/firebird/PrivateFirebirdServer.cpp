@@ -40,7 +40,8 @@ TPrivateFirebirdServer::~TPrivateFirebirdServer() {
 
 void TPrivateFirebirdServer::Discard() noexcept {
     try {
-        RunScript("stop", false);
+        // Stops the server and removes its folders: as root, the instance folder in /var/tmp too.
+        RunScript("remove", false);
     } catch (const std::exception& failure) {
         std::cerr << failure.what() << '\n';
     }
@@ -67,13 +68,13 @@ void TPrivateFirebirdServer::RunScript(const char* command, bool samePort) {
                         result.output);
 }
 
-// The port the script chose and the database folder, as its env.sh exports them.
+// The port the script chose and the database folder, as its env.sh sets them: read as data, never run.
 void TPrivateFirebirdServer::ReadSettings() {
-    const TToolResult result =
-        RunProgram("bash",
-                   {"-c", R"(source "$1" && printf '%s\n%s\n' "$FB_TEST_PORT" "$FB_TEST_DBDIR")", "-",
-                    (FRoot / "env.sh").string()},
-                   "", {});
+    const TToolResult result = RunProgram(
+        "bash",
+        {"-c", R"(source "$1" && load_server_env "$2" && printf '%s\n%s\n' "$FB_TEST_PORT" "$FB_TEST_DBDIR")",
+         "-", SERVER_ENV_SCRIPT, (FRoot / "env.sh").string()},
+        "", {});
     std::istringstream lines(result.output);
     std::getline(lines, FSettings.port);
     std::getline(lines, FSettings.dbDir);

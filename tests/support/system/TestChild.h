@@ -65,6 +65,11 @@ public:
     int Join();
     // Ends the child at once, as a crash or a kill -9 would: nothing of it runs any more.
     void Kill();
+    // Stops every thread of the child where it is, holding what it holds (SIGSTOP on Linux, the
+    // process suspended on Windows), until Resume; false when it could not be stopped.
+    bool Suspend();
+    // Lets a suspended child go on.
+    void Resume();
 
 private:
     struct TImpl;

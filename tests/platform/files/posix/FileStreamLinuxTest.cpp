@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -9,7 +11,7 @@
 #include "tests/platform/files/TempFolder.h"
 #include "tests/support/system/FileBytes.h"
 
-// What the file layer does with Linux's symbolic links and devices.
+// What the file layer does with Linux's symbolic links, devices and file size limits.
 
 namespace {
 
@@ -59,6 +61,27 @@ TEST(FileStream, WritingToAFullDiskFailsWithDiskFull) {
     } catch (const EWriteError& error) {
         EXPECT_EQ(error.ErrorCode(), ERROR_DISK_FULL);
     }
+}
+
+TEST(FileAppend, ShortAppendLeavesNoPartLine) {
+    ScratchFolder folder;
+    const std::string name = folder / "a.log";
+    const std::string before = std::string(4000, 'x') + "\r\n";
+    WriteBytes(name, before);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = before.size() + 10;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    {
+        TFileStream stream(name, fmOpenReadWrite | fmShareDenyNone);
+        const std::string line = "a line longer than the room that is left\r\n";
+        EXPECT_THROW(stream.AppendBuffer(line.data(), static_cast<int64_t>(line.size()), 0), EWriteError);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadBytes(name), before);
 }
 
 }  // namespace

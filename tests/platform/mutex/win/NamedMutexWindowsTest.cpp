@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/mutex/NamedMutex.h"
+#include "platform/sysutils/SystemError.h"
 #include "platform/sysutils/win/UniqueHandle.h"
 #include "platform/sysutils/win/WideText.h"
 #include "platform/sysutils/win/WinApi.h"
@@ -48,6 +50,27 @@ TEST_F(NamedMutexTest, TheObjectHasNoAccessListSoEveryAccountMayUseIt) {
               DWORD{ERROR_SUCCESS});
     EXPECT_EQ(dacl, nullptr) << "an access list limits who may open the mutex";
     LocalFree(descriptor);
+}
+
+TEST_F(NamedMutexTest, ObjectThisUserMayNotOpenFailsAtOnce) {
+    const std::string name = Name("forbidden");
+    // A mutex of that name whose access list is empty: nobody may use it, as a mutex another
+    // program made for its own account alone would be to us.
+    SECURITY_DESCRIPTOR descriptor{};
+    ACL emptyList{};
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(InitializeAcl(&emptyList, sizeof emptyList, ACL_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &emptyList, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    const TUniqueHandle closed(
+        CreateMutexW(&attributes, FALSE, Utf8ToWide(NamedMutexObjectName(name)).c_str()));
+    ASSERT_TRUE(closed.Valid());
+
+    const auto start = std::chrono::steady_clock::now();
+    int error = 0;
+    EXPECT_EQ(TNamedMutex::Create(name, error), nullptr);
+    EXPECT_EQ(error, ERROR_ACCESS_DENIED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ TEST(TempFolder, IsTmpWithoutTmpdir) {
     EXPECT_EQ(TempFolder(), "/tmp/");
 }
 
+TEST(CurrentUserId, IsTheEffectiveUsersId) {
+    EXPECT_EQ(GetCurrentUserId(), static_cast<uint32_t>(geteuid()));
+}
+
 // The thread id is kept per thread once asked: a forked child must not answer with its parent's.
 TEST(ThreadId, AForkedChildAnswersWithItsOwnThread) {
     const uint32_t parent = GetCurrentThreadId();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sysutils/System.h"
+#include "platform/sysutils/win/ProcessToken.h"
 #include "platform/sysutils/win/WideText.h"
+#include "platform/sysutils/win/WinApi.h"
 
 namespace {
 
@@ -12,6 +15,17 @@ TEST(TempFolder, IsTheSystemsFolderEndingInABackslash) {
     ASSERT_GE(folder.size(), 3u);
     EXPECT_EQ(folder[1], ':') << folder;
     EXPECT_EQ(folder.back(), '\\') << folder;
+}
+
+TEST(CurrentUserId, IsTheLastPartOfTheUsersSecurityIdentifier) {
+    std::vector<BYTE> sid = detail::ProcessTokenSid(TokenUser);
+    ASSERT_FALSE(sid.empty());
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(ConvertSidToStringSidW(sid.data(), &text));
+    const std::string written = WideToUtf8(text);
+    LocalFree(text);
+    // "S-1-5-21-...-1001": the number after the last dash.
+    EXPECT_EQ(std::to_string(GetCurrentUserId()), written.substr(written.rfind('-') + 1)) << written;
 }
 
 TEST(SysErrorMessage, IsTheSystemsOwnText) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,24 @@ int TTestChild::Join() {
 
 void TTestChild::Kill() {
     if (!impl_->exitCode) kill(impl_->pid, SIGKILL);
+}
+
+bool TTestChild::Suspend() {
+    if (impl_->exitCode || kill(impl_->pid, SIGSTOP) != 0) return false;
+    // Stopped only once the system says so: the signal alone may not have arrived yet.
+    int status = 0;
+    pid_t got;
+    do {
+        got = waitpid(impl_->pid, &status, WUNTRACED);
+    } while (got < 0 && errno == EINTR);
+    if (got == impl_->pid && WIFSTOPPED(status)) return true;
+    // It ended instead: keep its exit code for Join.
+    if (got == impl_->pid) impl_->exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+}
+
+void TTestChild::Resume() {
+    if (!impl_->exitCode) kill(impl_->pid, SIGCONT);
 }
 
 std::vector<std::string> TestProgramArguments(int argc, char** argv) {

@@ -131,6 +131,35 @@ void TTestChild::Kill() {
     if (!impl_->exitCode) TerminateProcess(impl_->process.Get(), kKilledExitCode);
 }
 
+namespace {
+
+// NtSuspendProcess and NtResumeProcess: every thread of a process at once, which the documented
+// SuspendThread does one thread at a time. ntdll has them since Windows XP; they are not in the
+// import libraries.
+using TProcessCall = LONG(NTAPI*)(HANDLE process);
+
+TProcessCall NtProcessCall(const char* name) {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    // Through void*: the general FARPROC type does not match the call's own.
+    return ntdll == nullptr
+               ? nullptr
+               : reinterpret_cast<TProcessCall>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
+}
+
+}  // namespace
+
+bool TTestChild::Suspend() {
+    static const TProcessCall suspend = NtProcessCall("NtSuspendProcess");
+    if (impl_->exitCode || suspend == nullptr) return false;
+    // A status below 0 is a failure.
+    return suspend(impl_->process.Get()) >= 0 && WaitForSingleObject(impl_->process.Get(), 0) == WAIT_TIMEOUT;
+}
+
+void TTestChild::Resume() {
+    static const TProcessCall resume = NtProcessCall("NtResumeProcess");
+    if (!impl_->exitCode && resume != nullptr) resume(impl_->process.Get());
+}
+
 std::vector<std::string> TestProgramArguments(int, char**) {
     int count = 0;
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
