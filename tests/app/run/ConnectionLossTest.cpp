@@ -99,7 +99,7 @@ TEST(ConnectionLossTest, AConnectionEndedWhileARowIsInsertedEndsTheRunAtThatRow)
     TRunHarness h;
     h.Db.Execute(kStation + NumberingCase() + SlowInsertionOfRecord(3, 11));
     std::jthread administrator([&h] {
-        if (WaitUntilAnInsertionRuns(h.Db)) DropRunAttachment(h.Db);
+        if (WaitUntilTheSlowInsertionRuns(h.Db)) DropRunAttachment(h.Db);
     });
     h.Click(TRunHarness::InputsOf(h.Db));
     administrator.join();

@@ -27,26 +27,27 @@ inline std::string RefusedRecords(int controller, std::initializer_list<int> num
 }
 
 // Added to a station: inserting the restored record `number` of `controller` keeps the server at
-// work for some seconds, in a trigger, so that the connection can be ended from another one while
-// the row is inserted (WaitUntilAnInsertionRuns).
+// work for some ten seconds, in a trigger that first tells it has begun in a table of its own,
+// INSERTION_STARTED, so that the connection can be ended from another one while the row is
+// inserted (WaitUntilTheSlowInsertionRuns).
 inline std::string SlowInsertionOfRecord(int controller, int number) {
-    return "SET TERM ^ ;\n"
+    return "CREATE TABLE INSERTION_STARTED (N INTEGER);\n"
+           "SET TERM ^ ;\n"
            "CREATE TRIGGER SLOW_INSERTION FOR TIDELOG BEFORE INSERT AS DECLARE I INTEGER = 0; BEGIN "
            "IF (NEW.GSM_ID = 1 AND NEW.TU_ID = " +
            std::to_string(controller) + " AND NEW.TD_TURECID = " + std::to_string(number) +
-           ") THEN WHILE (I < 60000000) DO I = I + 1; END^\n"
+           ") THEN BEGIN "
+           "IN AUTONOMOUS TRANSACTION DO INSERT INTO INSERTION_STARTED VALUES (1); "
+           "WHILE (I < 60000000) DO I = I + 1; END END^\n"
            "SET TERM ; ^\n";
 }
 
-// Waits until another attachment has the server insert a row into TIDELOG; false after a minute.
-inline bool WaitUntilAnInsertionRuns(const TStationTestDatabase& db) {
+// Waits until the slow insertion of SlowInsertionOfRecord has begun; false after a minute.
+inline bool WaitUntilTheSlowInsertionRuns(const TStationTestDatabase& db) {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
-        const TTextRows running = db.Query(
-            "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
-            "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'INSERT INTO TIDELOG'");
-        if (running == TTextRows{{"1"}}) return true;
+        if (db.Query("SELECT COUNT(*) FROM INSERTION_STARTED") != TTextRows{{"0"}}) return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;

@@ -152,7 +152,7 @@ TEST_F(TideLogInsertionTest, AConnectionEndedWhileARowIsInsertedIsNoRefusalButEn
     MoveToEvent(1);
     EXPECT_TRUE(RestoreEventRow(c_.dsRead, c_.dsTideLogW, log_, 6));
     std::jthread administrator([this] {
-        if (!WaitUntilAnInsertionRuns(station_)) return;
+        if (!WaitUntilTheSlowInsertionRuns(station_)) return;
         station_.Execute(
             "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = "
             "0;");
