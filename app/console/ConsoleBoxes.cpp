@@ -6,6 +6,7 @@
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
 #include "app/console/TerminalInput.h"
+#include "app/run/RefusedRows.h"
 #include "platform/format/Format.h"
 
 namespace {
@@ -34,10 +35,10 @@ TModalResult TConsoleBoxes::MessageBox(const std::string& text, const std::strin
 
 void TConsoleBoxes::PrintFound() const {
     if (!FPolicy.Print || FRows.Found() == 0) return;
-    std::string summary = FRows.Table() + Format("Найдено записей: %d", {FRows.Found()});
-    if (FRows.Found() != FRows.Taken())
-        summary += Format(", из них сервер отказался вставить: %d", {FRows.Found() - FRows.Taken()});
-    Print(summary + "\n");
+    std::string summary = FRows.Table() + Format("Найдено записей: %d\n", {FRows.Found()});
+    // As the confirmation says it; a run whose every row was refused says so as its failure.
+    if (FRows.Refused() > 0 && FRows.Taken() > 0) summary += RefusedRowsLine(FRows.Refused()) + "\n";
+    Print(summary);
 }
 
 bool TConsoleBoxes::Confirm() const {

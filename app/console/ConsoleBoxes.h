@@ -22,11 +22,16 @@ public:
     // True when the box that asks to save was answered OK (the run then commits).
     bool SaveConfirmed() const { return FSaveConfirmed; }
 
+    // With printing on, prints the table of the rows found, their count and, when the server
+    // refused some of them while it took others, the confirmation's line about those. Every box
+    // prints it first; a run that ends because the server refused every row shows no box, and
+    // its caller prints it.
+    void PrintFound() const;
+
 protected:
     std::string ApplicationTitle() const override { return "raruduz"; }
 
 private:
-    void PrintFound() const;
     bool Confirm() const;
     bool AskOnTerminal() const;
 

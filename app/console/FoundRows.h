@@ -20,6 +20,8 @@ public:
     std::int32_t Found() const { return FFound; }
     // Rows the server took (the insertions a commit would keep).
     std::int32_t Taken() const { return FTaken; }
+    // Rows the server refused.
+    std::int32_t Refused() const { return FFound - FTaken; }
     // The table of every row found (empty unless kept).
     std::string Table() const { return FTable ? FTable->Text() : std::string(); }
     // Hands over the rows kept for the report (none unless kept).

@@ -6,6 +6,7 @@
 #include "app/console/FoundRows.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
+#include "app/run/RefusedRows.h"
 #include "app/run/RestorationGuard.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-// Worst first: 1, the interruption, then rank 3 is kept for the status of rows the server refused
-// (4), then 5, 3, 0.
+// Worst first: 1, the interruption, 4, 5, 3, 0.
 int Rank(int status) {
     switch (status) {
         case kExitFailure:
@@ -25,6 +25,8 @@ int Rank(int status) {
         case kExitInterrupted:
         case kExitTerminated:
             return 4;
+        case kExitRefused:
+            return 3;
         case kExitBusy:
             return 2;
         case kExitNotSaved:
@@ -34,11 +36,15 @@ int Rank(int status) {
     }
 }
 
-// The status of a run that ended without a failure.
-int FinishedStatus(const TConsolePolicy& policy, const TFoundRows& rows, bool saved) {
-    if (saved) return kExitDone;
-    if (TInterruptFlag::Raised()) return TInterruptFlag::ExitStatus();
-    return rows.Found() > 0 ? kExitNotSaved : kExitDone;
+// The status of a run that ended without a failure: rows the server refused make it 4 at least,
+// whether the others were saved or not.
+int FinishedStatus(const TFoundRows& rows, bool saved) {
+    int status = kExitDone;
+    if (!saved && TInterruptFlag::Raised())
+        status = TInterruptFlag::ExitStatus();
+    else if (!saved && rows.Found() > 0)
+        status = kExitNotSaved;
+    return rows.Refused() > 0 ? WorseExitStatus(status, kExitRefused) : status;
 }
 
 // A `restore` that can never be confirmed (no --yes, no terminal) saves nothing, as a check.
@@ -72,8 +78,13 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
         TRunInputs inputs{target.Database, target.Host, target.Port, job.Password};
         inputs.Restoring = MaySave(job.Policy);
         run.Execute(inputs);
-        outcome.ExitStatus = FinishedStatus(job.Policy, rows, boxes.SaveConfirmed());
+        outcome.ExitStatus = FinishedStatus(rows, boxes.SaveConfirmed());
         if (boxes.SaveConfirmed()) outcome.Restored = run.InsertedCount();
+    } catch (const ERowsRefused& refused) {
+        // No box was shown: the rows found, each refused, come before the failure.
+        boxes.PrintFound();
+        outcome.ExitStatus = TInterruptFlag::Raised() ? TInterruptFlag::ExitStatus() : kExitRefused;
+        outcome.Message = refused.what();
     } catch (const ERestorationBusy& busy) {
         outcome.ExitStatus = kExitBusy;
         outcome.Message = busy.what();
@@ -87,6 +98,7 @@ TStationOutcome WorkStation(const TStationTarget& target, const TStationJob& job
     job.Line->Clear();
     outcome.EventsRead = tally.EventsRead;
     outcome.Missing = rows.Found();
+    outcome.Refused = rows.Refused();
     if (job.Report)
         job.Report->AddStation(job.Position,
                                {target.Name(), rows.TakeReportRows(), outcome.Restored > 0, Ended(outcome)});

@@ -15,13 +15,14 @@ class TQLXLogger;
 inline constexpr int kExitDone = 0;      // saved, or nothing missing
 inline constexpr int kExitFailure = 1;   // a failure, with the server's message
 inline constexpr int kExitNotSaved = 3;  // rows found and not saved
+inline constexpr int kExitRefused = 4;   // the server refused at least one row (the others may be saved)
 inline constexpr int kExitBusy = 5;      // another restoration of the database runs: nothing done
 // Ended by a signal (TInterruptFlag): everything not yet committed rolled back.
 inline constexpr int kExitHangUp = 129;       // SIGHUP
 inline constexpr int kExitInterrupted = 130;  // Ctrl+C (SIGINT)
 inline constexpr int kExitTerminated = 143;   // SIGTERM
 
-// The worse of two exit statuses, in the order 1, the signal's (129, 130, 143), 5, 3, 0.
+// The worse of two exit statuses, in the order 1, the signal's (129, 130, 143), 4, 5, 3, 0.
 int WorseExitStatus(int a, int b);
 
 // What one station's work ended with.
@@ -29,6 +30,7 @@ struct TStationOutcome {
     bool Started = false;  // false: a signal came before the station's turn
     std::int32_t EventsRead = 0;
     std::int32_t Missing = 0;   // rows found to restore, refused ones included
+    std::int32_t Refused = 0;   // rows the server refused
     std::int32_t Restored = 0;  // rows saved
     int ExitStatus = kExitDone;
     std::string Message;  // the failure's message; empty without one

@@ -13,6 +13,15 @@
 
 namespace {
 
+// A station whose rows the server refused, in part or all: how many, and what became of the others.
+std::string RefusedOutcomeText(const TStationOutcome& outcome, TConsoleCommand command) {
+    const std::string refused = Format("сервер отказался вставить %d записей", {outcome.Refused});
+    if (outcome.Restored > 0) return refused + ", остальные сохранены";
+    if (command == TConsoleCommand::Check && outcome.Missing > outcome.Refused)
+        return "есть пропуски, " + refused;
+    return refused + ", изменения не сохранены";
+}
+
 std::string OutcomeText(const TStationOutcome& outcome, TConsoleCommand command) {
     switch (outcome.ExitStatus) {
         case kExitFailure:
@@ -21,6 +30,8 @@ std::string OutcomeText(const TStationOutcome& outcome, TConsoleCommand command)
         case kExitInterrupted:
         case kExitTerminated:
             return outcome.Started ? "прервано" : "не начато";
+        case kExitRefused:
+            return RefusedOutcomeText(outcome, command);
         case kExitBusy:
             return outcome.Message;
         case kExitNotSaved:

@@ -66,9 +66,12 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
     const int status =
         manyStations ? WorkStations(stations, options.Jobs, job, logFileName) : WorkOneStation(options, job);
     // A run that failed as a whole leaves the report of the one before it.
-    if (report && !report->Finish())
-        std::fprintf(stderr, "raruduz: Отчёт %s не записан: ни одна станция не обработана до конца\n",
-                     options.Report.c_str());
+    if (report && !report->Finish()) {
+        const std::string message =
+            "Отчёт " + options.Report + " не записан: ни одна станция не обработана до конца";
+        std::fprintf(stderr, "raruduz: %s\n", message.c_str());
+        log.Log(message, lkError);
+    }
     return status;
 }
 
@@ -96,7 +99,10 @@ int main(int argc, char** argv) {
         try {
             status = Work(options, log, logFileName);
         } catch (const std::exception& failure) {
+            // A wrong list or a report that cannot be written: the log keeps the failure too, since
+            // a scheduled run leaves no other trace.
             std::fprintf(stderr, "raruduz: %s\n", failure.what());
+            log.Log(failure.what(), lkError);
         }
         log.Log("Выход из программы", lkPlain);
         return status;

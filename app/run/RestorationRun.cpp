@@ -4,9 +4,11 @@
 #include "app/run/CancelWatcher.h"
 #include "app/run/CommitSignalHold.h"
 #include "app/run/FetchProgress.h"
+#include "app/run/RefusedRows.h"
 #include "app/run/RestorationGuard.h"
 #include "app/run/RestorationMark.h"
 #include "app/run/RestoredRecords.h"
+#include "app/run/RunEndLog.h"
 #include "app/run/StationComponents.h"
 #include "app/station/StationStatements.h"
 #include "app/station/TideLogInsertion.h"
@@ -23,13 +25,21 @@ constexpr std::uint8_t kAlignRight = 1;
 constexpr std::uint8_t kBold = 1;
 constexpr std::int32_t kLineFontSize = 12;
 
-constexpr const char* kConfirmation =
-    "Будет вставлено %d записей в таблицу отливов.\r\n"
+// The confirmation: its first line, with the rows to be saved, then the rest. A line about rows
+// the server refused comes between them.
+constexpr const char* kConfirmationFirstLine = "Будет вставлено %d записей в таблицу отливов.";
+constexpr const char* kConfirmationRest =
     "В данный момент программа отметила в логе\r\n"
     "[RaruduzUZ.log] все записи, которые будут\r\n"
     "вставлены в БД. \r\n"
     "Нажмите \"ОК\" для сохранения в базе данных\r\n"
     "Нажмите \"ОТМЕНА\" для отмены изменений";
+
+std::string ConfirmationText(std::int32_t inserted, std::int32_t refused) {
+    std::string text = Format(kConfirmationFirstLine, {inserted}) + "\r\n";
+    if (refused > 0) text += RefusedRowsLine(refused) + "\r\n";
+    return text + kConfirmationRest;
+}
 
 }  // namespace
 
@@ -41,6 +51,16 @@ TRestorationRun::~TRestorationRun() = default;
 
 void TRestorationRun::Execute(const TRunInputs& inputs) {
     FLog.Log("Запущена процедура коррекции БД", lkInfo);
+    try {
+        ConnectAndWork(inputs);
+    } catch (const std::exception& failure) {
+        // Everything is rolled back and closed by now: the log says how the run ended.
+        LogRunEnd(FLog, failure, FInsertedCount > 0 && !FCommitStarted);
+        throw;
+    }
+}
+
+void TRestorationRun::ConnectAndWork(const TRunInputs& inputs) {
     Connect(inputs);
     // From here on the closing steps follow whatever happens; they also close a connection whose
     // viewer could not be made.
@@ -69,6 +89,8 @@ void TRestorationRun::Connect(const TRunInputs& inputs) {
                                inputs.Restoring ? RestorationProcessName(OwnRestorationMark()) : "");
     FNumbering = TRecordNumbering();
     FInsertedCount = 0;
+    FRefusedCount = 0;
+    FCommitStarted = false;
     FPreview = TRestoredRowsPreview();
     FCancelReachedServer = false;
     database.Open();
@@ -183,7 +205,10 @@ void TRestorationRun::RestoreMissing(std::int32_t controller) {
     const bool taken = InsertTideLogRow(FComponents.dsTideLogW, FLog, row);
     FPreview.Add(row);
     if (FRowSink) FRowSink(row);
-    if (!taken) return;
+    if (!taken) {
+        ++FRefusedCount;
+        return;
+    }
     ++FInsertedCount;
     FRestored->Inserted(controller, recordNumber);
     ShowLine(40, Format("   Вставлено записей: %d", {FInsertedCount}), clRed);
@@ -195,18 +220,22 @@ void TRestorationRun::Decide() {
     FViewer->Finish();
     FViewer.reset();
     if (FInsertedCount <= 0) {
+        // Rows were missing and none could be restored: a failure, not a database in order.
+        if (FRefusedCount > 0) throw ERowsRefused(FRefusedCount);
         FLog.Log("База данных в порядке!", lkInfo);
         FBoxes.MessageBox("База данных в порядке!", "Сообщение", TMsgButtons::Ok, TMsgIcon::Information);
         return;
     }
     FLog.LogFmt("Обнаружено %d незафиксированных отливов", {FInsertedCount}, lkPlain);
-    const std::string question = Format(kConfirmation, {FInsertedCount});
+    if (FRefusedCount > 0) FLog.Log(RefusedRowsLine(FRefusedCount), lkError);
+    const std::string question = ConfirmationText(FInsertedCount, FRefusedCount);
     if (FBoxes.MessageBoxWithDetails(question, "Внимание!", TMsgButtons::OkCancel, TMsgIcon::Information,
                                      FPreview.Text()) == TModalResult::Ok) {
         {
             // A signal that would end the program waits until the log says what the database got,
             // and no longer: the box after it must not keep the signal waiting.
             const TCommitSignalHold hold;
+            FCommitStarted = true;
             FComponents.TranWrite.Commit();
             FLog.Log("Данные сохранены в базе данных", lkPlain);
         }

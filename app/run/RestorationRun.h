@@ -43,7 +43,8 @@ public:
 
     // Runs once. Throws the failure that ended the run (EIBError of the database, EProgressCancelByUser
     // after a cancel, also one that stopped the server's work on a call, ERestorationBusy when
-    // another restoration holds the database) once everything is rolled back and closed.
+    // another restoration holds the database, ERowsRefused when the server refused every row to
+    // restore) once everything is rolled back and closed, and its end is in the log (RunEndLog.h).
     void Execute(const TRunInputs& inputs);
 
     // Rows inserted with success in this run (committed or not).
@@ -55,6 +56,7 @@ public:
     void SetRowSink(TRowSink sink) { FRowSink = std::move(sink); }
 
 private:
+    void ConnectAndWork(const TRunInputs& inputs);
     void Connect(const TRunInputs& inputs);
     void WorkInTransaction();
     void RollBackAfterFailure() noexcept;
@@ -83,6 +85,8 @@ private:
     std::unique_ptr<TRestoredRecords> FRestored;
     TRecordNumbering FNumbering;
     std::int32_t FInsertedCount = 0;
+    std::int32_t FRefusedCount = 0;  // rows the server refused in this run
+    bool FCommitStarted = false;     // the commit was begun: its failure may not mean nothing was saved
     TRowSink FRowSink;
     TRestoredRowsPreview FPreview;
 };

@@ -44,30 +44,39 @@ std::vector<bool> RestoredRowsNumberColumns() {
 TTextTable::TTextTable(std::vector<std::string> header, std::vector<bool> numberColumns)
     : FNumberColumns(std::move(numberColumns)) {
     FNumberColumns.resize(header.size(), false);
-    FLines.push_back(std::move(header));
+    FLines.push_back({std::move(header)});
 }
 
 void TTextTable::Add(std::vector<std::string> cells) {
-    FLines.push_back(std::move(cells));
+    FLines.push_back({std::move(cells)});
+}
+
+void TTextTable::AddNote(std::string text) {
+    FLines.push_back({{std::move(text)}, true});
 }
 
 std::string TTextTable::Text() const {
-    std::vector<std::size_t> widths(FLines.front().size(), 0);
+    std::vector<std::size_t> widths(FLines.front().Cells.size(), 0);
     for (const auto& line : FLines) {
-        for (std::size_t i = 0; i < line.size() && i < widths.size(); ++i)
-            widths[i] = std::max(widths[i], CharacterCount(line[i]));
+        if (line.Note) continue;
+        for (std::size_t i = 0; i < line.Cells.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], CharacterCount(line.Cells[i]));
     }
     std::string text;
-    for (const auto& line : FLines) {
-        std::string shown;
-        for (std::size_t i = 0; i < line.size() && i < widths.size(); ++i) {
-            const std::string padding(widths[i] - CharacterCount(line[i]), ' ');
-            if (i > 0) shown += kColumnGap;
-            shown += FNumberColumns[i] ? padding + line[i] : line[i] + padding;
-        }
-        // The last column's padding would only trail the line.
-        shown.erase(shown.find_last_not_of(' ') + 1);
-        text += shown + "\n";
-    }
+    for (const auto& line : FLines)
+        text += (line.Note ? line.Cells.front() : RowText(line.Cells, widths)) + "\n";
     return text;
+}
+
+std::string TTextTable::RowText(const std::vector<std::string>& cells,
+                                const std::vector<std::size_t>& widths) const {
+    std::string shown;
+    for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+        const std::string padding(widths[i] - CharacterCount(cells[i]), ' ');
+        if (i > 0) shown += kColumnGap;
+        shown += FNumberColumns[i] ? padding + cells[i] : cells[i] + padding;
+    }
+    // The last column's padding would only trail the line.
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    return shown;
 }

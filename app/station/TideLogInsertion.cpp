@@ -1,12 +1,11 @@
 #include "app/station/TideLogInsertion.h"
 
+#include "app/station/RowRefusal.h"
 #include "app/station/StationStatements.h"
 #include "logger/QLXLogger.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/db/IBDataSet.h"
-#include "platform/db/IBError.h"
 #include "platform/format/Format.h"
-#include "platform/sysutils/Exception.h"
 
 namespace {
 
@@ -57,15 +56,15 @@ bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t controlle
         TideLogRowDescription(controller, recordNumber, office, opId, carId, eventTime, litres, opNumber,
                               carNumber, opShortName, carText);
     // Only the execution and its success line are guarded: the server's refusal of one row
-    // is logged and the run goes on with the next. An insertion that the user's cancel stopped
-    // was not refused: the run ends.
+    // is logged and the run goes on with the next. A lost connection or a cancel is no refusal:
+    // the run ends (RowRefusal.h).
     try {
         dsTideLogW.ExecSQL();
         log.Log("Запись добавлена: " + description, lkInfo);
         return true;
-    } catch (const Exception& e) {
-        if (const auto* failure = dynamic_cast<const EIBError*>(&e); failure && failure->Cancelled()) throw;
-        log.Log("Ошибка при добавлении записи: " + description + "\r\n" + e.Message(), lkError);
+    } catch (const std::exception& failure) {
+        if (!IsRowRefusal(failure)) throw;
+        log.Log("Ошибка при добавлении записи: " + description + "\r\n" + failure.what(), lkError);
         return false;
     }
 }

@@ -23,7 +23,8 @@ std::string TideLogRowDescription(int32_t controller, int32_t recordNumber, int3
 // it. Returns true when the server took the row; a row the server refuses is
 // logged as an error and gives false. Failures before the execution (a
 // statement or parameter the server does not know) throw, and so does an
-// execution that a cancel stopped (EIBError::Cancelled).
+// execution that ends the run rather than refusing the row: a lost connection
+// or a cancel (IsRowRefusal, RowRefusal.h).
 bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t controller, int32_t recordNumber,
                       int32_t office, int32_t opId, int32_t carId, TDateTime eventTime, TLitres litres,
                       int32_t opNumber, int32_t carNumber, const std::string& opShortName,

@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include "app/run/RunEndLog.h"
+#include "platform/db/IBErrorCauses.h"
 #include "tests/app/run/StationCases.h"
 #include "tests/e2e/ProgramDriver.h"
 
@@ -136,15 +138,28 @@ TEST_F(EndToEndTest, EscInTheProgressWindowCancelsAndQueuedInputStartsNoSecondRu
     // A second run would log its start before the close request queued behind it is handled.
     const auto log = FinishAndReadLog();
     EXPECT_EQ(Count(log, "Запущена процедура коррекции БД"), 1u);
+    // The run's end: the cancel, and that the rows logged as added were not saved.
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_TRUE(EndsWith(log[log.size() - 3], " Прервано пользователем!")) << log[log.size() - 3];
+    EXPECT_TRUE(EndsWith(log[log.size() - 2], std::string(" ") + kAddedRowsNotSaved)) << log[log.size() - 2];
 }
 
-TEST_F(EndToEndTest, ARefusedInsertionIsLoggedAndItsNumberSkipped) {
+TEST_F(EndToEndTest, ARefusedInsertionIsLoggedItsNumberSkippedAndTheConfirmationSaysSo) {
     TStationTestDatabase db;
     db.Execute(std::string(kStation) + NumberingCase() +
                "ALTER TABLE TIDELOG ADD CONSTRAINT NO_EIGHT CHECK (TD_TURECID <> 8);\n");
     StartOn(db);
     P.PressEnterInMainWindow();
-    EXPECT_NE(P.BoxText("Внимание!").find("Будет вставлено 7 записей"), std::string::npos);
+    // The line about the refused row comes right after the first.
+    const std::string question = P.BoxText("Внимание!");
+    EXPECT_NE(question.find("---\nБудет вставлено 7 записей в таблицу отливов.\n"
+                            "Сервер отказался вставить 1 записей, они не будут сохранены.\n"
+                            "В данный момент программа отметила в логе\n"),
+              std::string::npos)
+        << question;
+    const auto box = P.X.Find("Внимание!");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(P.ShownOnScreen(*box, "Внимание!", "confirmation-with-refused-row"), "");
     ASSERT_TRUE(P.Answer("Внимание!", "Return"));
     EXPECT_NE(P.BoxText("Сообщение").find("Данные сохранены в базе данных: 7 записей.\n"), std::string::npos);
     ASSERT_TRUE(P.Answer("Сообщение", "Return"));
@@ -155,6 +170,31 @@ TEST_F(EndToEndTest, ARefusedInsertionIsLoggedAndItsNumberSkipped) {
     const auto log = FinishAndReadLog();
     EXPECT_EQ(Count(log, "[ошиб] Ошибка при добавлении записи: TULVO=1; Запись=8;"), 1u);
     EXPECT_EQ(Count(log, "NO_EIGHT"), 1u);  // the server's message, on the line below
+}
+
+// Rows were missing and the server refused every one: an error box, not "База данных в порядке!".
+TEST_F(EndToEndTest, EveryInsertionRefusedEndsInTheErrorBoxAndSavesNothing) {
+    TStationTestDatabase db;
+    db.Execute(std::string(kStation) + NumberingCase() +
+               "ALTER TABLE TIDELOG ADD CONSTRAINT NONE_AT_ALL CHECK (TD_TURECID < 0);\n");
+    StartOn(db);
+    P.PressEnterInMainWindow();
+    const std::string message =
+        "Сервер отказался вставить 8 записей. Изменения не сохранены. Причины записаны в логе "
+        "[RaruduzUZ.log].";
+    const std::string text = P.BoxText(kErrorTitle);
+    EXPECT_NE(text.find("---\n" + message + "\n---"), std::string::npos) << text;
+    const auto box = P.X.Find(kErrorTitle);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(P.ShownOnScreen(*box, kErrorTitle, "every-row-refused-error-box"), "");
+    ASSERT_TRUE(P.Answer(kErrorTitle, "Return"));
+    EXPECT_FALSE(P.X.Find("Сообщение"));
+    EXPECT_TRUE(db.Query(kRestoredRows).empty());
+    const auto log = FinishAndReadLog();
+    EXPECT_EQ(Count(log, "[ошиб] Ошибка при добавлении записи: "), 8u);
+    EXPECT_EQ(Count(log, "База данных в порядке!"), 0u);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_TRUE(EndsWith(log[log.size() - 2], " [ошиб] " + message)) << log[log.size() - 2];
 }
 
 TEST_F(EndToEndTest, NothingMissingAndAnEmptyEventTableFindTheDatabaseInOrder) {
@@ -179,9 +219,10 @@ TEST_F(EndToEndTest, AWrongPasswordOrAnUnreachableServerShowsTheClientsMessageAn
     TStationTestDatabase db;
     const struct {
         std::string port, password, message;
+        TIBErrorCause cause;
     } cases[] = {
-        {db.Port(), "wrong", "password"},
-        {"1", db.Password(), "connect"},
+        {db.Port(), "wrong", "password", TIBErrorCause::WrongLogin},
+        {"1", db.Password(), "connect", TIBErrorCause::ServerUnreachable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -203,9 +244,13 @@ TEST_F(EndToEndTest, AWrongPasswordOrAnUnreachableServerShowsTheClientsMessageAn
         EXPECT_EQ(driver.ShownOnScreen(*box, kErrorTitle, "connection-error-box-" + c.message), "");
         ASSERT_TRUE(driver.Answer(kErrorTitle, "Return"));
         EXPECT_EQ(driver.Close(), 0) << driver.Program.Output();
+        // The run's start, its failure as the box shows it, over lines of its own, and the exit.
         const auto log = driver.Program.LogLines();
-        ASSERT_EQ(log.size(), 4u);
+        ASSERT_GE(log.size(), 6u);
         EXPECT_TRUE(EndsWith(log[2], "[инф] Запущена процедура коррекции БД"));
-        EXPECT_TRUE(EndsWith(log[3], " Выход из программы"));
+        EXPECT_TRUE(EndsWith(log[3], " [ошиб] " + IBErrorAdvice(c.cause))) << log[3];
+        EXPECT_NE(text.find(log[4]), std::string::npos) << log[4];
+        EXPECT_TRUE(EndsWith(log.back(), " Выход из программы"));
+        EXPECT_EQ(Count(log, "Выход из программы"), 1u);
     }
 }

@@ -52,6 +52,10 @@ TEST(ConsoleErrorsTest, AFailureSaysWhatHappenedAndWhatToCheckAboveTheClientsTex
         EXPECT_NE(program.Err().find("raruduz: " + IBErrorAdvice(c.cause) + "\r\n" + c.clientText),
                   std::string::npos)
             << program.Err();
+        // The log, all a scheduled run leaves, keeps the same failure as an error line.
+        EXPECT_NE(program.LogText().find(" [ошиб] " + IBErrorAdvice(c.cause) + "\r\n" + c.clientText),
+                  std::string::npos)
+            << program.LogText();
     }
 }
 

@@ -119,6 +119,8 @@ TEST_F(ConsoleReportTest, ARunThatCannotFinishItsReportLeavesThePreviousOne) {
         EXPECT_EQ(LastLine(wrong.Out()), "Изменения не сохранены") << wrong.Out();
         EXPECT_NE(wrong.Err().find("Отчёт " + report.string() + " не записан"), std::string::npos)
             << wrong.Err();
+        EXPECT_NE(wrong.LogText().find(" [ошиб] Отчёт " + report.string() + " не записан"), std::string::npos)
+            << wrong.LogText();
     }
     EXPECT_EQ(ReadFile(report), kPreviousReport);
     EXPECT_EQ(Others(P.Folder(), known), std::vector<std::string>{});
@@ -195,6 +197,12 @@ TEST_F(ConsoleReportTest, WrongListsAreRefusedBeforeAnythingConnects) {
         std::ofstream(list, std::ios::binary) << c.list;
         EXPECT_EQ(P.Run({"restore", "--yes", "--stations", list.string()}), kFailure) << P.Out();
         EXPECT_NE(P.Err().find(c.message), std::string::npos) << P.Err();
+        // The log keeps the refusal on an error line of its own.
+        const std::string log = P.LogText();
+        const std::size_t message = log.find(c.message);
+        ASSERT_NE(message, std::string::npos) << log;
+        const std::size_t line = log.rfind("\r\n", message);
+        EXPECT_NE(log.substr(line, message - line).find(" [ошиб] "), std::string::npos) << log;
         EXPECT_TRUE(Db.Query(kRestoredRows).empty());
         EXPECT_EQ(P.LogText().find("Запущена процедура коррекции БД"), std::string::npos) << P.LogText();
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/run/RunEndLog.h"
 #include "tests/app/console/ConsoleCases.h"
 #include "tests/app/console/ConsoleProgram.h"
 
@@ -13,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kDone = 0, kFailure = 1, kNotSaved = 3, kInterrupted = 130;
+constexpr int kDone = 0, kFailure = 1, kNotSaved = 3, kRefused = 4, kInterrupted = 130;
 
 // The controller and record number of the restored rows in the database.
 TTextRows RestoredRecords(const TStationTestDatabase& db) {
@@ -110,6 +111,73 @@ TEST_F(ConsoleRunTest, CtrlCInTheScanLeavesTheDatabaseUnchangedAndThePasswordSho
     EXPECT_NE(log.find("Запись добавлена"), std::string::npos) << "the run was not in its scan";
     EXPECT_EQ(log.find(big.Password()), std::string::npos);
     EXPECT_EQ(P.Screen().find(big.Password()), std::string::npos);
+    // The log ends the run with the cancel and says that the rows it named as added were not saved.
+    EXPECT_NE(log.find(" Прервано пользователем!\r\n"), std::string::npos) << log.substr(log.size() - 400);
+    EXPECT_NE(log.find(std::string(" ") + kAddedRowsNotSaved + "\r\n"), std::string::npos)
+        << log.substr(log.size() - 400);
+}
+
+// Some rows refused: `check` and `restore` end with 4, a restore saves the others, and the console
+// says what the confirmation box says, on a terminal before its question.
+TEST_F(ConsoleRunTest, RowsTheServerRefusesEndWithFourAndTheOthersAreSaved) {
+    const TNumberingStation station(RefusedRecords(1, {8}));
+    ASSERT_EQ(P.Run(At(station, {"check"})), kRefused) << P.Err();
+    EXPECT_NE(
+        P.Out().find("Найдено записей: 8\nСервер отказался вставить 1 записей, они не будут сохранены.\n"),
+        std::string::npos)
+        << P.Out();
+    EXPECT_EQ(LastLine(P.Out()), "Изменения не сохранены") << P.Out();
+    EXPECT_TRUE(station.Query(kRestoredRows).empty());
+
+    TConsoleProgram terminal;
+    terminal.SetEnvironment("ISC_PASSWORD", Db.Password());
+    terminal.StartOnTerminal(At(station, {"restore"}));
+    ASSERT_TRUE(
+        terminal.WaitForText("Сервер отказался вставить 1 записей, они не будут сохранены.\r\n"
+                             "Будет вставлено 7 записей в таблицу отливов. Сохранить? [y/N]",
+                             120s))
+        << terminal.Screen();
+    terminal.Type("y\n");
+    EXPECT_EQ(terminal.WaitExit(60s), kRefused) << terminal.Screen();
+    EXPECT_EQ(LastLine(terminal.Screen()), "Сохранено записей: 7") << terminal.Screen();
+    TTextRows expected;
+    for (const auto& row : kNumbered)
+        if (row[0] != "1" || row[1] != "8") expected.push_back({row[0], row[1]});
+    EXPECT_EQ(RestoredRecords(station), expected);
+}
+
+TEST_F(ConsoleRunTest, RestoreYesSavesTheRowsTheServerTookAndEndsWithFour) {
+    const TNumberingStation station(RefusedRecords(2, {6}));
+    ASSERT_EQ(P.Run(At(station, {"restore", "--yes"})), kRefused) << P.Err();
+    EXPECT_NE(P.Out().find("Сервер отказался вставить 1 записей, они не будут сохранены.\n"),
+              std::string::npos)
+        << P.Out();
+    EXPECT_EQ(LastLine(P.Out()), "Сохранено записей: 7") << P.Out();
+    EXPECT_EQ(station.Query("SELECT COUNT(*) FROM TIDELOG WHERE GSM_ID = 1"), Rows({{"7"}}));
+    EXPECT_TRUE(
+        station.Query("SELECT * FROM TIDELOG WHERE GSM_ID = 1 AND TU_ID = 2 AND TD_TURECID = 6").empty());
+}
+
+// Every row refused: a failure with status 4, never "База данных в порядке!", and nothing saved.
+TEST_F(ConsoleRunTest, EveryRowRefusedIsAFailureWithFourAndNothingIsSaved) {
+    const TNumberingStation station(
+        "ALTER TABLE TIDELOG ADD CONSTRAINT NONE_AT_ALL CHECK (TD_TURECID < 0);\n");
+    const std::string message =
+        "Сервер отказался вставить 8 записей. Изменения не сохранены. Причины записаны в логе "
+        "[RaruduzUZ.log].";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"check", "--quiet"}, {"restore", "--yes", "--quiet"}}) {
+        SCOPED_TRACE(command.front());
+        TConsoleProgram p;
+        p.SetEnvironment("ISC_PASSWORD", Db.Password());
+        EXPECT_EQ(p.Run(At(station, command)), kRefused) << p.Err();
+        EXPECT_EQ(p.Err(), "raruduz: " + message + "\n");
+        EXPECT_NE(p.Out().find("Найдено записей: 8\n"), std::string::npos) << p.Out();
+        EXPECT_EQ(p.Out().find("в порядке"), std::string::npos) << p.Out();
+        EXPECT_EQ(LastLine(p.Out()), "Изменения не сохранены") << p.Out();
+        EXPECT_NE(p.LogText().find(" [ошиб] " + message + "\r\n"), std::string::npos) << p.LogText();
+        EXPECT_TRUE(station.Query(kRestoredRows).empty());
+    }
 }
 
 TEST_F(ConsoleRunTest, WithoutATerminalEveryStepIsALineAndNoTimeRemainingIsGuessedAtFirst) {
@@ -168,6 +236,24 @@ TEST_F(ConsoleRunTest, StationsAreRestoredAsideAnUnreachableOneWhichEndsWithFail
     for (const std::string& name : {Db.Name(), second.Name()})
         EXPECT_NE(log.find(" " + name + " Запись добавлена"), std::string::npos) << name << "\n" << log;
     EXPECT_TRUE(P.Err().empty()) << "--quiet printed progress: " << P.Err();
+}
+
+// A list's summary says plainly of a station that the server refused some of its rows; the
+// program ends with 4, the worst of its stations.
+TEST_F(ConsoleRunTest, AStationWithRefusedRowsSaysSoInTheSummaryAndTheListEndsWithFour) {
+    const TNumberingStation refusing(RefusedRecords(1, {8}));
+    const auto list = P.Folder() / "stations.txt";
+    std::ofstream(list) << Db.Name() << "\n" << refusing.Name() << "\n";
+    EXPECT_EQ(P.Run({"restore", "--yes", "--quiet", "--stations", list.string()}), kRefused) << P.Err();
+    const auto summary = Split(P.Out(), "\n");
+    ASSERT_EQ(summary.size(), 4u) << P.Out();
+    EXPECT_TRUE(summary[1].ends_with("  сохранено")) << P.Out();
+    EXPECT_NE(summary[2].find(refusing.Name()), std::string::npos) << P.Out();
+    EXPECT_TRUE(summary[2].ends_with("  сервер отказался вставить 1 записей, остальные сохранены"))
+        << P.Out();
+    EXPECT_EQ(summary.back(), "Сохранено записей: 15");
+    EXPECT_EQ(Db.Query(kRestoredRows), kNumbered);
+    EXPECT_EQ(refusing.Query("SELECT COUNT(*) FROM TIDELOG WHERE GSM_ID = 1"), Rows({{"7"}}));
 }
 
 TEST_F(ConsoleRunTest, UsageErrorsEndWithTwoAndTouchNothing) {

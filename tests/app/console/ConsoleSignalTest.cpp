@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/run/RunEndLog.h"
 #include "tests/app/console/ConsoleCases.h"
 #include "tests/app/console/ConsoleProgram.h"
 #include "tests/app/run/LongStations.h"
@@ -107,7 +108,14 @@ TEST(ConsoleSignalTest, SigtermInTheSelectOfOneStationEndsItWith143AndSaysSo) {
     EXPECT_NE(p.Err().find("raruduz: Прервано: получен сигнал завершения (SIGTERM)"), std::string::npos)
         << p.Err();
     EXPECT_EQ(slow.Query("SELECT COUNT(*) FROM TIDELOG"), Rows({{"0"}}));
-    EXPECT_NE(p.LogText().find("Выход из программы"), std::string::npos);
+    // The log names the signal, says that nothing of the run was saved, then the program's exit.
+    const std::string log = p.LogText();
+    const std::string end = std::string(" Прервано: получен сигнал завершения (SIGTERM)\r\n");
+    const std::size_t cancel = log.find(end);
+    ASSERT_NE(cancel, std::string::npos) << log;
+    const std::size_t notSaved = log.find(std::string(" ") + kAddedRowsNotSaved + "\r\n", cancel);
+    ASSERT_NE(notSaved, std::string::npos) << log;
+    EXPECT_LT(notSaved, log.find("Выход из программы", cancel));
 }
 
 TEST(ConsoleSignalTest, ADroppedTerminalEndsTheRunWith129) {

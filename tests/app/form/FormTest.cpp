@@ -1,5 +1,5 @@
 // The main window on an off-screen display: its layout and texts, the masked password, Enter in
-// every box, the file-name default, and the start and exit lines of its log.
+// every box, the file-name default, and the start and exit lines of its log and of its runs.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "app/form/Unit_20110725.h"
 #include "app/framework/MessageBoxes.h"
 #include "logger/QLXLogger.h"
+#include "platform/db/IBErrorCauses.h"
 #include "platform/sysutils/System.h"
 #include "tests/app/support/LogMessages.h"
 
@@ -129,14 +130,19 @@ TEST_F(FormTest, EnterInEveryBoxStartsARun) {
     }
     ASSERT_EQ(Boxes.Texts.size(), 4u);
     const auto log = LogMessagesOf(ProgramFolder() + "RaruduzUZ.log");
-    const std::vector<std::string> expected = {"",
-                                               "Программа запущенна",
-                                               "[инф] Запущена процедура коррекции БД",
-                                               "[инф] Запущена процедура коррекции БД",
-                                               "[инф] Запущена процедура коррекции БД",
-                                               "[инф] Запущена процедура коррекции БД",
-                                               "Выход из программы"};
-    EXPECT_EQ(log, expected);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 2),
+              (std::vector<std::string>{"", "Программа запущенна"}));
+    EXPECT_EQ(log.back(), "Выход из программы");
+    // Every run: its start, then its failure as its error box shows it (the sentence on the line
+    // of the time stamp, the client's text on lines of its own, which carry no kind tag).
+    const std::string start = "[инф] Запущена процедура коррекции БД";
+    const std::string failure = "[ошиб] " + IBErrorAdvice(TIBErrorCause::ServerUnreachable);
+    std::vector<std::string> runLines;
+    for (const std::string& line : log)
+        if (line.starts_with("[")) runLines.push_back(line);
+    EXPECT_EQ(runLines,
+              (std::vector<std::string>{start, failure, start, failure, start, failure, start, failure}));
 }
 
 TEST_F(FormTest, TheFileBoxStartsWithTheFdbNameOnlyWhenThatFileExists) {

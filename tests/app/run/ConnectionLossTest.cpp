@@ -1,12 +1,15 @@
 // A connection that dies under a run: the run's attachment dropped by an administrator in the
-// scan or in the confirmation, and the server stopped in the scan and started again. The run
-// commits nothing, a failure goes to the error box, and the next click on the same components
-// connects afresh with the boxes' new values.
+// scan, while a row is inserted or in the confirmation, and the server stopped in the scan and
+// started again. The run commits nothing, a failure goes to the error box and to the log, and the
+// next click on the same components connects afresh with the boxes' new values.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
+#include "app/run/RunEndLog.h"
+#include "platform/db/IBErrorCauses.h"
 #include "tests/app/run/RunHarness.h"
 #include "tests/app/run/StationCases.h"
 #include "tests/support/firebird/PrivateFirebirdServer.h"
@@ -47,6 +50,16 @@ void ExpectFailedRunLeftNothing(const TRunHarness& h, const std::string& failure
     EXPECT_TRUE(h.Db.Query(kRestoredRows).empty());
 }
 
+// The log ends with the failure as the error box shows it (the sentence of a lost connection
+// above the client's text), and with the line that says the rows logged as added were not saved.
+void ExpectLogTellsOfTheLostConnection(const TRunHarness& h) {
+    const std::string text = h.LogText();
+    const std::size_t error = text.rfind(" [ошиб] " + IBErrorAdvice(TIBErrorCause::ConnectionLost) + "\r\n");
+    ASSERT_NE(error, std::string::npos) << text;
+    EXPECT_EQ(text.find(" [ошиб] ", error + 1), std::string::npos) << "an error line after the failure";
+    EXPECT_EQ(h.LogMessages().back(), kAddedRowsNotSaved);
+}
+
 // The next click, with the file box naming another station database on `server`, restores that
 // database's rows through a new connection.
 void ExpectNextClickConnectsAfresh(TRunHarness& h, const TFbServerSettings& server) {
@@ -74,6 +87,36 @@ TEST(ConnectionLossTest, AnAttachmentDroppedInTheScanFailsTheRunAndTheNextClickC
     h.Click(TRunHarness::InputsOf(h.Db));
 
     ExpectFailedRunLeftNothing(h, "connection shutdown");
+    ExpectLogTellsOfTheLostConnection(h);
+    EXPECT_TRUE(OtherAttachments(h.Db).empty());
+    ExpectNextClickConnectsAfresh(h, h.Db.Server());
+}
+
+// The connection ended by an administrator while the run's last row is inserted: the row is not
+// refused and the run does not go on to ask about the seven rows before it; it ends there, with
+// the error box.
+TEST(ConnectionLossTest, AConnectionEndedWhileARowIsInsertedEndsTheRunAtThatRow) {
+    TRunHarness h;
+    h.Db.Execute(kStation + NumberingCase() + SlowInsertionOfRecord(3, 11));
+    std::jthread administrator([&h] {
+        if (WaitUntilTheSlowInsertionRuns(h.Db)) DropRunAttachment(h.Db);
+    });
+    h.Click(TRunHarness::InputsOf(h.Db));
+    administrator.join();
+
+    EXPECT_EQ(h.Inserted, static_cast<std::int32_t>(kNumbered.size()) - 1);
+    ASSERT_EQ(h.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(h.Boxes.Shown[0].Caption, "Raruduzuz");
+    EXPECT_EQ(h.Boxes.Shown[0].Icon, TMsgIcon::Error);
+    EXPECT_EQ(h.Boxes.Shown[0].Text.rfind(IBErrorAdvice(TIBErrorCause::ConnectionLost) + "\r\n", 0), 0u)
+        << h.Boxes.Shown[0].Text;
+    EXPECT_NE(h.Boxes.Shown[0].Text.find("connection shutdown"), std::string::npos) << h.Boxes.Shown[0].Text;
+    EXPECT_EQ(h.LogText().find("Ошибка при добавлении записи"), std::string::npos) << h.LogText();
+    ExpectLogTellsOfTheLostConnection(h);
+    EXPECT_TRUE(h.Viewer.Finished);
+    EXPECT_FALSE(h.Components.TranWrite.InTransaction());
+    EXPECT_FALSE(h.Components.Database.Connected());
+    EXPECT_TRUE(h.Db.Query(kRestoredRows).empty());
     EXPECT_TRUE(OtherAttachments(h.Db).empty());
     ExpectNextClickConnectsAfresh(h, h.Db.Server());
 }
@@ -121,5 +164,6 @@ TEST(ConnectionLossTest, AServerStoppedInTheScanFailsTheRunAndTheNextClickConnec
 
     // The client's text tells of the lost connection ("Error writing data to the connection.").
     ExpectFailedRunLeftNothing(h, "connection");
+    ExpectLogTellsOfTheLostConnection(h);
     ExpectNextClickConnectsAfresh(h, server.Settings());
 }

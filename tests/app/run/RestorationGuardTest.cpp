@@ -205,7 +205,10 @@ TEST_F(RestorationGuardTest, AnAttachmentLeftByACrashedRunIsNamedAndNothingIsRes
     EXPECT_EQ(H.Viewer.Checks, 0);
     EXPECT_TRUE(H.Viewer.Finished);
     EXPECT_FALSE(H.Components.Database.Connected());
-    EXPECT_EQ(H.LogMessages(), std::vector<std::string>{"Запущена процедура коррекции БД"});
+    // The run's end in the log: the message of its error box, as an error.
+    EXPECT_EQ(H.LogMessages(),
+              (std::vector<std::string>{"Запущена процедура коррекции БД", H.Boxes.Shown[0].Text}));
+    EXPECT_TRUE(H.LogText().ends_with(" [ошиб] " + H.Boxes.Shown[0].Text + "\r\n")) << H.LogText();
     EXPECT_TRUE(H.Db.Query("SELECT * FROM TIDELOG WHERE GSM_ID = 1").empty());
 }
 

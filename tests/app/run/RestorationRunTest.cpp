@@ -1,15 +1,19 @@
 // The restoration run against a real server: numbering, the outcomes of the confirmation,
-// refused rows, cancellation with its rollback, connection failures and the second run.
+// refused rows, cancellation with its rollback, connection failures, the second run, and how each
+// way a run ends shows last in the log.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
+#include "app/run/RunEndLog.h"
 #include "platform/datetime/FormatSettings.h"
 #include "platform/db/IBError.h"
+#include "platform/db/IBErrorCauses.h"
 #include "platform/sysutils/Exception.h"
 #include "progress/ProgressViewer.h"
+#include "tests/app/run/LongStations.h"
 #include "tests/app/run/RunHarness.h"
 #include "tests/app/run/StationCases.h"
 
@@ -22,6 +26,37 @@ bool Contains(const std::vector<std::string>& lines, const std::string& text) {
 std::size_t CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
     return std::count_if(lines.begin(), lines.end(),
                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// The last `count` lines of the log, without time stamps.
+std::vector<std::string> LastLogLines(const TRunHarness& h, std::size_t count) {
+    const std::vector<std::string> lines = h.LogMessages();
+    return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
+}
+
+// The log's error line for a failure, as the error box and the console show its message: the
+// log's text ends with it, unless `then` follows it.
+void ExpectLogEndsWithError(const TRunHarness& h, const std::string& message, const std::string& then = "") {
+    const std::string text = h.LogText();
+    const std::string line = " [ошиб] " + message + "\r\n";
+    const std::size_t at = text.rfind(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string after = text.substr(at + line.size());
+    if (then.empty())
+        EXPECT_EQ(after, "") << text;
+    else
+        EXPECT_TRUE(after.ends_with(" " + then + "\r\n") && after.find("\r\n") == after.size() - 2) << text;
+}
+
+// The confirmation's text for `inserted` rows, with the line for `refused` rows when there are some.
+std::string Confirmation(int inserted, int refused) {
+    return "Будет вставлено " + std::to_string(inserted) + " записей в таблицу отливов.\r\n" +
+           (refused > 0 ? "Сервер отказался вставить " + std::to_string(refused) +
+                              " записей, они не будут сохранены.\r\n"
+                        : "") +
+           "В данный момент программа отметила в логе\r\n"
+           "[RaruduzUZ.log] все записи, которые будут\r\nвставлены в БД. \r\n"
+           "Нажмите \"ОК\" для сохранения в базе данных\r\nНажмите \"ОТМЕНА\" для отмены изменений";
 }
 
 class RestorationRunTest : public testing::Test {
@@ -41,10 +76,7 @@ TEST_F(RestorationRunTest, NumbersEveryMissingDispensingAfterItsControllersRecor
     EXPECT_EQ(H.Db.Query(kRestoredRows), kNumbered);
     ASSERT_EQ(H.Boxes.Shown.size(), 2u);
     EXPECT_EQ(H.Boxes.Shown[0].Caption, "Внимание!");
-    EXPECT_EQ(H.Boxes.Shown[0].Text,
-              "Будет вставлено 8 записей в таблицу отливов.\r\nВ данный момент программа отметила в логе\r\n"
-              "[RaruduzUZ.log] все записи, которые будут\r\nвставлены в БД. \r\n"
-              "Нажмите \"ОК\" для сохранения в базе данных\r\nНажмите \"ОТМЕНА\" для отмены изменений");
+    EXPECT_EQ(H.Boxes.Shown[0].Text, Confirmation(8, 0));
     EXPECT_EQ(H.Boxes.Shown[0].Buttons, TMsgButtons::OkCancel);
     // After the commit, a box says what was saved; another connection sees the rows by then.
     EXPECT_EQ(H.Boxes.Shown[1].Text, "Данные сохранены в базе данных: 8 записей.");
@@ -99,8 +131,8 @@ TEST_F(RestorationRunTest, CancelInTheConfirmationLeavesTheDatabaseUnchanged) {
     EXPECT_FALSE(H.Components.TranWrite.InTransaction());
 }
 
-TEST_F(RestorationRunTest, ARefusedRowKeepsItsNumberUsedAndTheRunGoesOn) {
-    H.Db.Execute(NumberingCase() + "ALTER TABLE TIDELOG ADD CONSTRAINT NO_EIGHT CHECK (TD_TURECID <> 8);\n");
+TEST_F(RestorationRunTest, ARefusedRowKeepsItsNumberUsedTheRunGoesOnAndTheConfirmationSaysSo) {
+    H.Db.Execute(NumberingCase() + RefusedRecords(1, {8}));
     H.Run();
 
     TTextRows expected = kNumbered;
@@ -109,15 +141,17 @@ TEST_F(RestorationRunTest, ARefusedRowKeepsItsNumberUsedAndTheRunGoesOn) {
     const auto log = H.LogMessages();
     EXPECT_EQ(CountPrefix(log, "Ошибка при добавлении записи: TULVO=1; Запись=8;"), 1u);
     EXPECT_TRUE(Contains(log, "Обнаружено 7 незафиксированных отливов"));
+    EXPECT_NE(H.LogText().find(" [ошиб] Сервер отказался вставить 1 записей, они не будут сохранены.\r\n"),
+              std::string::npos);
     ASSERT_EQ(H.Boxes.Shown.size(), 2u);
+    EXPECT_EQ(H.Boxes.Shown[0].Text, Confirmation(7, 1));
     EXPECT_EQ(H.Boxes.Shown[1].Text, "Данные сохранены в базе данных: 7 записей.");
+    EXPECT_EQ(log.back(), "Данные сохранены в базе данных");
 }
 
-TEST_F(RestorationRunTest, EveryRowRefusedOrNothingMissingEndsWithTheDatabaseInOrder) {
+TEST_F(RestorationRunTest, NothingMissingEndsWithTheDatabaseInOrder) {
     for (const std::string& data :
-         {std::string(), Event(1, "2024-05-01 08:00:00") + Record(1, 3, "2024-05-01 08:00:02"),
-          Event(2, "2024-05-02 08:00:00") + "ALTER TABLE TIDELOG ADD CONSTRAINT NONE_AT_ALL "
-                                            "CHECK (TD_TURECID < 0);\n"}) {
+         {std::string(), Event(1, "2024-05-01 08:00:00") + Record(1, 3, "2024-05-01 08:00:02")}) {
         TRunHarness run;
         run.Db.Execute(std::string(kStation) + data);
         run.Run();
@@ -127,6 +161,57 @@ TEST_F(RestorationRunTest, EveryRowRefusedOrNothingMissingEndsWithTheDatabaseInO
         EXPECT_EQ(run.LogMessages().back(), "База данных в порядке!");
         EXPECT_TRUE(run.Db.Query(kRestoredRows).empty());
     }
+}
+
+// Rows were missing and the server took none of them: a failure, never "База данных в порядке!".
+TEST_F(RestorationRunTest, EveryRowRefusedEndsTheRunAsAFailureWithNothingCommitted) {
+    H.Db.Execute(NumberingCase() +
+                 "ALTER TABLE TIDELOG ADD CONSTRAINT NONE_AT_ALL CHECK (TD_TURECID < 0);\n");
+    H.Click(TRunHarness::InputsOf(H.Db));
+
+    const std::string message =
+        "Сервер отказался вставить 8 записей. Изменения не сохранены. Причины записаны в логе "
+        "[RaruduzUZ.log].";
+    ASSERT_EQ(H.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(H.Boxes.Shown[0].Text, message);
+    EXPECT_EQ(H.Boxes.Shown[0].Caption, "Raruduzuz");
+    EXPECT_EQ(H.Boxes.Shown[0].Icon, TMsgIcon::Error);
+    EXPECT_EQ(CountPrefix(H.LogMessages(), "Ошибка при добавлении записи: "), 8u);
+    ExpectLogEndsWithError(H, message);
+    EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
+    EXPECT_TRUE(H.Viewer.Finished);
+    EXPECT_FALSE(H.Components.TranWrite.InTransaction());
+    EXPECT_FALSE(H.Components.Database.Connected());
+}
+
+// A refused row far down a long run is still named in the details, which keep the first thousand
+// rows and, after them, every refused one; the rows taken are saved.
+TEST_F(RestorationRunTest, TheDetailsNameEveryRefusedRowAlsoPastTheFirstThousand) {
+    H.Db.Execute(ManyMissing(1200) + RefusedRecords(1, {500, 1100, 1150}));
+    H.Run();
+
+    ASSERT_EQ(H.Boxes.Shown.size(), 2u);
+    EXPECT_EQ(H.Boxes.Shown[0].Text, Confirmation(1197, 3));
+    std::vector<std::string> lines;
+    std::istringstream details(H.Boxes.Shown[0].Details);
+    for (std::string line; std::getline(details, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1 + 1000 + 5u) << H.Boxes.Shown[0].Details.substr(0, 300);
+    const std::vector<std::string> tail(lines.end() - 6, lines.end());
+    const auto record = [](const std::string& line) {
+        std::istringstream cells(line);
+        std::string controller, number;
+        cells >> controller >> number;
+        return number;
+    };
+    EXPECT_EQ(record(tail[0]), "1000");
+    EXPECT_EQ(tail[1], "… и ещё 99 записей");
+    EXPECT_EQ(record(tail[2]), "1100");
+    EXPECT_EQ(tail[3], "… и ещё 49 записей");
+    EXPECT_EQ(record(tail[4]), "1150");
+    EXPECT_EQ(tail[5], "… и ещё 50 записей");
+    for (const std::string& refused : {lines[500], tail[2], tail[4]})
+        EXPECT_TRUE(refused.ends_with("да")) << refused;
+    EXPECT_EQ(H.Db.Query("SELECT COUNT(*) FROM TIDELOG WHERE GSM_ID = 1"), Rows({{"1197"}}));
 }
 
 TEST_F(RestorationRunTest, ACancelDuringTheScanRollsBackTheRowsInsertedSoFar) {
@@ -141,13 +226,21 @@ TEST_F(RestorationRunTest, ACancelDuringTheScanRollsBackTheRowsInsertedSoFar) {
     EXPECT_FALSE(H.Components.TranWrite.InTransaction());
     EXPECT_FALSE(H.Components.Database.Connected());
     EXPECT_EQ(CountPrefix(H.LogMessages(), "Запись добавлена: "), 4u);
+    // The log says that the rows it named as added were not saved.
+    EXPECT_EQ(LastLogLines(H, 2), (std::vector<std::string>{"Прервано пользователем!", kAddedRowsNotSaved}));
 }
 
-TEST_F(RestorationRunTest, AFailedConnectionShowsNoViewerAndLogsOnlyTheStart) {
+TEST_F(RestorationRunTest, AFailedConnectionShowsNoViewerAndLogsTheStartAndTheFailure) {
     H.Db.Execute(NumberingCase());
-    EXPECT_THROW(H.Run("wrong password"), EIBError);
+    try {
+        H.Run("wrong password");
+        ADD_FAILURE() << "the run went through";
+    } catch (const EIBError& failure) {
+        // The failure as its error box shows it, the sentence above the client's text.
+        ExpectLogEndsWithError(H, ExplainedMessage(failure));
+    }
     EXPECT_FALSE(H.Viewer.Created);
-    EXPECT_EQ(H.LogMessages(), std::vector<std::string>{"Запущена процедура коррекции БД"});
+    EXPECT_EQ(H.LogMessages().front(), "Запущена процедура коррекции БД");
     // The components are ready for the next click.
     H.Run();
     EXPECT_EQ(H.Db.Query(kRestoredRows), kNumbered);
@@ -187,10 +280,16 @@ TEST_F(RestorationRunTest, AFailedCommitRollsBackAndLeavesTheDatabaseUnchanged) 
         ADD_FAILURE() << "the commit went through";
     } catch (const EIBError& failure) {
         EXPECT_NE(std::string(failure.what()).find("commit refused"), std::string::npos) << failure.what();
+        // The failure ends the log, right after the question: whether a commit that failed saved
+        // nothing is the server's message to say, not the run's.
+        ExpectLogEndsWithError(H, ExplainedMessage(failure));
+        const std::string text = H.LogText();
+        EXPECT_NE(text.find(" Обнаружено 8 незафиксированных отливов\r\n"), std::string::npos);
+        EXPECT_EQ(text.find(" [ошиб] ", text.find(" Обнаружено 8 незафиксированных отливов")),
+                  text.rfind(" [ошиб] "));
     }
     EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
     EXPECT_EQ(H.Boxes.Shown.size(), 1u);  // the confirmation; the failure is the caller's to show
-    EXPECT_EQ(H.LogMessages().back(), "Обнаружено 8 незафиксированных отливов");
     EXPECT_FALSE(H.Components.TranWrite.InTransaction());
     EXPECT_FALSE(H.Components.Database.Connected());
 }
@@ -206,6 +305,9 @@ TEST_F(RestorationRunTest, ARecordNumberWithNoNextOneEndsTheRunWithARollback) {
     } catch (const Exception& failure) {
         EXPECT_EQ(failure.Message(), "Контроллер 2: после записи №2147483647 нет следующего номера записи");
     }
+    // The failure, and that the rows logged as added before it were not saved.
+    ExpectLogEndsWithError(H, "Контроллер 2: после записи №2147483647 нет следующего номера записи",
+                           kAddedRowsNotSaved);
     EXPECT_EQ(H.Inserted, 2);
     EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
     EXPECT_TRUE(H.Boxes.Shown.empty());

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "progress/ProgressViewer.h"
 #include "tests/app/support/LogMessages.h"
 
@@ -105,6 +108,13 @@ void TRunHarness::Run(const TRunInputs& inputs) {
         throw;
     }
     Inserted = run.InsertedCount();
+}
+
+std::string TRunHarness::LogText() const {
+    std::ifstream in(FFolder / "RaruduzUZ.log", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return Cp1251ToUtf8(bytes.str());
 }
 
 std::vector<std::string> TRunHarness::LogMessages() const {

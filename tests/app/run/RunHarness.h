@@ -82,6 +82,8 @@ public:
 
     // The log's lines in UTF-8, without time stamps.
     std::vector<std::string> LogMessages() const;
+    // The whole log in UTF-8, time stamps, kind tags and CR LF included.
+    std::string LogText() const;
     // The folder of the log, which stands for the program's folder; the log is made at the first line.
     const std::filesystem::path& Folder() const { return FFolder; }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/run/StationTriggers.h"
 #include "tests/support/firebird/StationTestDatabase.h"
 
 // Controllers 1 to 3 of version 2, 9 of version 1; operator number 1001 is operator 1 of office 1,

@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "StationFixture.h"
 #include "app/station/TideLogInsertion.h"
 #include "platform/datetime/DateTime.h"
+#include "platform/db/IBError.h"
+#include "platform/db/IBErrorCauses.h"
 #include "platform/sysutils/Exception.h"
+#include "tests/app/run/StationTriggers.h"
 
 using ::testing::HasSubstr;
 
@@ -134,6 +139,34 @@ TEST_F(TideLogInsertionTest, RefusedRowIsLoggedAndTheTransactionGoesOn) {
     EXPECT_THAT(logText.substr(nextLine, logText.find("\r\n", nextLine) - nextLine),
                 HasSubstr("TIDELOG_RECORD_UNQ"));
     EXPECT_EQ(logText.find("Запись добавлена: TULVO=1; Запись=7;"), std::string::npos);
+}
+
+// The connection ended by an administrator while a row is inserted: no refusal of that row, but
+// the failure that ends the run, and no line for the row in the log.
+TEST_F(TideLogInsertionTest, AConnectionEndedWhileARowIsInsertedIsNoRefusalButEndsTheRun) {
+    // A trigger made after the components attached would stay unseen by them: attach again.
+    c_.TranWrite.Rollback();
+    c_.Database.Close();
+    station_.Execute(SlowInsertionOfRecord(1, 7));
+    OpenSelect();
+    MoveToEvent(1);
+    EXPECT_TRUE(RestoreEventRow(c_.dsRead, c_.dsTideLogW, log_, 6));
+    std::jthread administrator([this] {
+        if (!WaitUntilTheSlowInsertionRuns(station_)) return;
+        station_.Execute(
+            "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = "
+            "0;");
+    });
+    try {
+        RestoreEventRow(c_.dsRead, c_.dsTideLogW, log_, 7);
+        ADD_FAILURE() << "the insertion went on as if the row were refused";
+    } catch (const EIBError& failure) {
+        EXPECT_TRUE(IsConnectionLost(failure)) << failure.what();
+    }
+    administrator.join();
+    const std::string logText = LogText();
+    EXPECT_THAT(logText, HasSubstr("Запись добавлена: TULVO=1; Запись=6;"));
+    EXPECT_EQ(logText.find("Запись=7;"), std::string::npos) << logText;
 }
 
 // The litres go to the server as a single-precision float, which it converts
