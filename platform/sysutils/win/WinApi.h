@@ -28,10 +28,13 @@
 #define Sleep WinApiHidden_Sleep
 
 #include <windows.h>
-// After <windows.h>, which they need: the security information of kernel objects, and the
-// command line's words (which WIN32_LEAN_AND_MEAN leaves out).
+// After <windows.h>, which they need: the security information of kernel objects, the command
+// line's words (which WIN32_LEAN_AND_MEAN leaves out), and Winsock 2 with its name resolution
+// (whose own #include of <windows.h> then adds nothing).
 #include <aclapi.h>
 #include <shellapi.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #undef GetLastError
 #undef SetLastError
