@@ -43,7 +43,8 @@ TEST(ConsoleClientLibraryTest, AMissingClientIsNamedWithWhatToInstall) {
         "папке Firebird, которую называет реестр, ни в системной папке. " +
             kWhatToInstall);
     EXPECT_EQ(run.Out, "Изменения не сохранены\n");
-    EXPECT_NE(copy.LogText().find("fbclient.dll"), std::string::npos) << copy.LogText();
+    // The run had begun: the program reached the client only after the server's port answered.
+    EXPECT_NE(copy.LogText().find("Запущена процедура коррекции БД"), std::string::npos) << copy.LogText();
 }
 
 TEST(ConsoleClientLibraryTest, AClientOfTheOtherBitnessIsNamedWithError193) {

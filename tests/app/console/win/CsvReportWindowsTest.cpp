@@ -1,4 +1,5 @@
-// The report's file on Windows: a Cyrillic name, an access list that lets its user alone in, and a
+// The report's file on Windows: a Cyrillic name, an access list that lets its user alone in (Wine keeps
+// it as the file's Unix mode, and shows the system's own account beside the user), and a
 // previous report that a spreadsheet holds open, which stays as it was when it cannot be replaced.
 
 #include <gtest/gtest.h>
@@ -13,11 +14,11 @@
 
 namespace {
 
-// The one user the file's access list lets in, and whether the list is its own (not inherited).
+// Whom a file's access list lets in: its user, the system's own account, and anyone else.
 struct TAccess {
-    int Entries = -1;
-    bool UserAllowed = false;
-    bool Protected = false;
+    bool Read = false;  // the list could be read
+    bool User = false;
+    bool Others = false;
 };
 
 TAccess AccessOf(const std::string& fileName) {
@@ -25,34 +26,30 @@ TAccess AccessOf(const std::string& fileName) {
     PACL acl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetNamedSecurityInfoW(Utf8ToWide(fileName).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                              nullptr, nullptr, &acl, nullptr, &descriptor) != ERROR_SUCCESS)
+                              nullptr, nullptr, &acl, nullptr, &descriptor) != 0)
         return access;
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    access.Protected = (control & SE_DACL_PROTECTED) != 0;
-    access.Entries = acl ? static_cast<int>(acl->AceCount) : -1;
     HANDLE token = nullptr;
     OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
     const TUniqueHandle owned(token);
     std::vector<BYTE> user(256);
     DWORD size = 0;
-    void* entry = nullptr;
-    if (acl && GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size) &&
-        GetAce(acl, 0, &entry)) {
-        const auto allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-        access.UserAllowed =
-            allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
-            EqualSid(&allowed->SidStart, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid);
+    access.Read =
+        acl && GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size);
+    for (DWORD i = 0; access.Read && i < acl->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(acl, i, &entry) || static_cast<ACE_HEADER*>(entry)->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        const PSID sid = &static_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart;
+        if (EqualSid(sid, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid))
+            access.User = true;
+        else if (!IsWellKnownSid(sid, WinLocalSystemSid))
+            access.Others = true;
     }
     LocalFree(descriptor);
     return access;
 }
 
 }  // namespace
-
-// ERROR_SUCCESS is ours (SystemError.h), the system's is hidden by WinApi.h: the same 0.
-static_assert(ERROR_SUCCESS == 0);
 
 TEST_F(CsvReportTest, ACyrillicReportIsReadableByItsUserOnly) {
     const std::string file = Folder / "Отчёт АЗС №5.csv";
@@ -61,9 +58,13 @@ TEST_F(CsvReportTest, ACyrillicReportIsReadableByItsUserOnly) {
     ASSERT_TRUE(report.Finish());
     EXPECT_NE(ReadFile(file).find("сохранена"), std::string::npos);
     const TAccess access = AccessOf(file);
-    EXPECT_EQ(access.Entries, 1);
-    EXPECT_TRUE(access.UserAllowed);
-    EXPECT_TRUE(access.Protected);
+    ASSERT_TRUE(access.Read);
+    EXPECT_TRUE(access.User);
+    EXPECT_FALSE(access.Others);
+    // A file made the ordinary way in the same folder is open to others: the report's list is its own.
+    const std::string plain = Folder / "plain.csv";
+    WriteBytes(plain, "x");
+    EXPECT_TRUE(AccessOf(plain).Others);
 }
 
 TEST_F(CsvReportTest, APreviousReportHeldOpenByAnotherProgramStaysAsItWas) {
