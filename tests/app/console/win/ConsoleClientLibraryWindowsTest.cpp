@@ -43,7 +43,7 @@ TEST(ConsoleClientLibraryTest, AMissingClientIsNamedWithWhatToInstall) {
         "папке Firebird, которую называет реестр, ни в системной папке. " +
             kWhatToInstall);
     EXPECT_EQ(run.Out, "Изменения не сохранены\n");
-    // The run had begun: the program reached the client only after the server's port answered.
+    // The client is looked for once the run has begun and logged its start.
     EXPECT_NE(copy.LogText().find("Запущена процедура коррекции БД"), std::string::npos) << copy.LogText();
 }
 
