@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows build with Debian's MinGW-w64 compilers (posix
-# threads, linked statically) into build/windows/<arch>/:
+# threads, linked statically) into build/windows/<arch>/, and zips the console
+# program (scripts/windows-zip.sh):
 #
 #   scripts/windows-build.sh [x86_64|i686] [--win32-set | TARGET...]
 #
-# Without an architecture both are built, each with everything it has (so far
-# the platform core, the logger and their tests); with one, TARGETs limit the
-# build to those, and --win32-set to the test programs of the smaller set that
-# the 32-bit build runs (WIN32_SET in tests/CMakeLists.txt). The code is optimised with -O1, which builds fast and runs
-# the tests fast under Wine; ccache is used when it is installed.
-# Prints the build folder of each architecture.
+# Without an architecture both are built, each with everything it has (the
+# platform layers, the logger, the console program and their tests; i686 only
+# where its compiler is installed), and both zips are made:
+# build/windows/raruduz-<version>-win64.zip and -win32.zip. With one, TARGETs
+# limit the build to those, and --win32-set to the test programs of the smaller
+# set that the 32-bit build runs (WIN32_SET in tests/CMakeLists.txt); its zip is
+# made when raruduz.exe was among what was built. The code is optimised with
+# -O1, which builds fast and runs the tests fast under Wine; ccache is used when
+# it is installed. Prints the build folder of each architecture and each zip.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
@@ -35,6 +39,10 @@ build_arch() { # build_arch ARCH [--win32-set | TARGET...]
     cmake --build "$dir" -j "$jobs"
   fi
   echo "Windows $arch build: $dir"
+  # The 32-bit set's console tests run the program: it is built with them.
+  if ((!$#)) || [[ " $* " == *" raruduz "* || " $* " == *" console_program_tests "* ]]; then
+    "$root/scripts/windows-zip.sh" "$arch"
+  fi
 }
 
 case ${1:-} in
@@ -43,7 +51,11 @@ x86_64 | i686)
   ;;
 "")
   build_arch x86_64
-  build_arch i686
+  if command -v i686-w64-mingw32-g++-posix >/dev/null 2>&1; then
+    build_arch i686
+  else
+    echo "No 32-bit build: the compiler i686-w64-mingw32-g++-posix is missing (g++-mingw-w64-i686-posix)"
+  fi
   ;;
 *)
   echo "usage: scripts/windows-build.sh [x86_64|i686] [--win32-set | TARGET...]" >&2

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows tests and runs them under Wine, as part of the test
 # command or alone:
-#   1. cross-builds every 64-bit test and the 32-bit set (scripts/windows-build.sh),
+#   1. cross-builds every 64-bit test and the 32-bit set, and zips the console
+#      program of each (scripts/windows-build.sh),
 #   2. starts the private Wine prefix and its one wineserver (scripts/wine.sh),
 #      and an Xvfb display when there is none,
 #   3. runs the 64-bit suite, then the 32-bit set where 32-bit Windows programs
-#      can run here (otherwise says why and skips it),
+#      can run here (otherwise says why and skips it), then checks both zips
+#      (scripts/windows-zip-test.sh),
 #   4. stops Wine (and a display it started), whatever happened.
 # Exits 1 when a test fails; says how long each part took.
 set -euo pipefail
@@ -37,6 +39,7 @@ else
   echo "Skipped the 32-bit Windows tests: $reason."
 fi
 ran32=$SECONDS
+"$root/scripts/windows-zip-test.sh" || status=1
 
 echo "Windows part: $((SECONDS - started)) s (64-bit build $((built64 - started)) s," \
   "32-bit build $((built32 - built64)) s, 64-bit tests $((ran64 - built32)) s," \

@@ -1,7 +1,6 @@
 #include "app/console/ConsoleBoxes.h"
 
-#include <cstdio>
-
+#include "app/console/ConsoleOutput.h"
 #include "app/console/FoundRows.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/ProgressLine.h"
@@ -12,8 +11,7 @@
 namespace {
 
 void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(text);
 }
 
 }  // namespace
@@ -52,13 +50,11 @@ bool TConsoleBoxes::Confirm() const {
 }
 
 bool TConsoleBoxes::AskOnTerminal() const {
-    std::fputs(
-        Format("Будет вставлено %d записей в таблицу отливов. Сохранить? [y/N] ", {FRows.Taken()}).c_str(),
-        stderr);
-    std::fflush(stderr);
+    WriteStandardError(
+        Format("Будет вставлено %d записей в таблицу отливов. Сохранить? [y/N] ", {FRows.Taken()}));
     std::string answer;
     const bool answered = ReadInputLine(answer);
-    if (!answered) std::fputs("\n", stderr);
+    if (!answered) WriteStandardError("\n");
     if (!answered || TInterruptFlag::Raised()) return false;
     return answer == "y" || answer == "Y" || answer == "д" || answer == "Д" || answer == "yes" ||
            answer == "да";

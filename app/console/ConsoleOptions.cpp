@@ -137,6 +137,9 @@ std::optional<int> ParseConsoleOptions(const std::vector<std::string>& arguments
         return "raruduz: " + detail::UsageErrorSentence(*parsed, failure, given) +
                "\nПодробнее: raruduz --help\n";
     });
+    // CLI11 on Windows would take "/db/A.FDB" for an option "/db": a server's path starts with "/".
+    // The commands made below inherit this.
+    app.allow_windows_style_options(false);
     app.option_defaults()->group(detail::kOptionsGroup);
     detail::SetRussianHelpFlag(app);
     app.set_version_flag("--version", std::string("raruduz ") + RARUDUZ_VERSION, "Показать версию и выйти");

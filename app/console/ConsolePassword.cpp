@@ -1,8 +1,6 @@
 #include "app/console/ConsolePassword.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "app/console/ConsoleOutput.h"
 #include "app/console/TerminalInput.h"
 #include "app/settings/InstallSettings.h"
 
@@ -11,7 +9,7 @@ namespace {
 std::string PromptedPassword() {
     std::string password = ReadHiddenLine("Пароль БД: ");
     // The line break the user typed was not echoed.
-    std::fputs("\n", stderr);
+    WriteStandardError("\n");
     return password;
 }
 
@@ -23,6 +21,7 @@ bool CanAskPassword() {
 
 std::string ConsoleDatabasePassword(bool askPassword, const TInstallEnvironment& environment) {
     if (askPassword) return PromptedPassword();
-    if (const char* fromEnvironment = std::getenv("ISC_PASSWORD")) return fromEnvironment;
+    if (std::optional<std::string> fromEnvironment = EnvironmentVariable("ISC_PASSWORD"))
+        return *fromEnvironment;
     return InstalledDatabasePassword(environment);
 }

@@ -1,9 +1,5 @@
 #include "app/console/ProgressLine.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 namespace {
 
 // A rewritten line changes often enough to look alive without costing the run its time.
@@ -15,7 +11,7 @@ constexpr const char* kEraseLine = "\r\x1b[K";
 
 TProgressLine::TMode TProgressLine::ModeOf(bool quiet) {
     if (quiet) return TMode::Quiet;
-    return isatty(STDERR_FILENO) ? TMode::Terminal : TMode::Plain;
+    return StandardErrorIsTerminal() ? TMode::Terminal : TMode::Plain;
 }
 
 bool TProgressLine::Due(const std::string& source, bool force) {
@@ -50,6 +46,5 @@ void TProgressLine::Clear() {
 }
 
 void TProgressLine::Write(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), FOut);
-    std::fflush(FOut);
+    FWrite(text);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+
+#include "app/console/ConsoleOutput.h"
 
 // Where progress goes: standard error, as one line rewritten in place on a terminal, as plain
 // lines otherwise (every step, and at most one a second per source between them), or nowhere.
@@ -15,11 +17,13 @@ public:
     enum class TMode { Quiet, Terminal, Plain };
     using TClock = std::chrono::steady_clock;
     using TNow = std::function<TClock::time_point()>;
+    // Writes a text whole and flushed.
+    using TWrite = std::function<void(std::string_view)>;
 
-    // Writes to `out`, telling the time by `now` (other than standard error and the steady clock
-    // in tests only).
-    explicit TProgressLine(TMode mode, std::FILE* out = stderr, TNow now = TClock::now)
-        : FMode(mode), FOut(out), FNow(std::move(now)) {}
+    // Writes through `write`, telling the time by `now` (other than standard error and the steady
+    // clock in tests only).
+    explicit TProgressLine(TMode mode, TWrite write = WriteStandardError, TNow now = TClock::now)
+        : FMode(mode), FWrite(std::move(write)), FNow(std::move(now)) {}
     // Terminal when standard error is one, Plain otherwise; Quiet when `quiet`.
     static TMode ModeOf(bool quiet);
 
@@ -44,7 +48,7 @@ private:
     void Write(const std::string& text);
 
     const TMode FMode;
-    std::FILE* const FOut;
+    const TWrite FWrite;
     const TNow FNow;
     std::mutex FLock;
     bool FLineShown = false;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/Utf8Path.h"
 #include "platform/format/Format.h"
 #include "platform/sysutils/Exception.h"
 
@@ -119,7 +120,7 @@ std::vector<TStationTarget> ParseStationList(const std::string& text) {
 }
 
 std::vector<TStationTarget> ReadStationList(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
+    std::ifstream file(Utf8Path(fileName), std::ios::binary);
     if (!file) throw Exception("Не удалось прочитать список станций " + fileName);
     std::ostringstream text;
     text << file.rdbuf();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
+#include "app/console/ConsoleOutput.h"
 #include "app/console/InterruptFlag.h"
 #include "app/console/InterruptionNote.h"
 #include "app/run/RestoredRowsTable.h"
@@ -96,7 +96,6 @@ int WorkStations(const std::vector<TStationTarget>& stations, int jobs, const TS
     std::string summary = StationsSummary(stations, outcomes, common.Policy.Command);
     if (TInterruptFlag::Raised()) summary += InterruptionNote(stations, outcomes);
     if (const std::string saved = SavedRowsLine(total); !saved.empty()) summary += saved + "\n";
-    std::fwrite(summary.data(), 1, summary.size(), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(summary);
     return total.ExitStatus;
 }

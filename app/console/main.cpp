@@ -1,14 +1,12 @@
-// The console's entry: reads the command line, takes Ctrl+C, SIGTERM and SIGHUP before any
-// connection, opens the window's log where the window keeps it, and checks or restores one station
-// or a list of them.
+// The console's entry: reads the command line, takes Ctrl+C and the requests to end (SIGTERM and
+// SIGHUP; on Windows a closed console and the session's end) before any connection, opens the
+// window's log where the window keeps it, and checks or restores one station or a list of them.
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/console/ConsoleOptions.h"
+#include "app/console/ConsoleOutput.h"
 #include "app/console/ConsolePassword.h"
 #include "app/console/CsvReport.h"
 #include "app/console/HostAddresses.h"
@@ -19,18 +17,23 @@
 #include "app/console/StationsRun.h"
 #include "app/install/CommandLine.h"
 #include "app/install/LogLocation.h"
+#include "app/install/ProgramArguments.h"
 #include "logger/QLXLogger.h"
 #include "platform/db/IBClientLocale.h"
 
 namespace {
 
+// One line of the program's own on standard error.
+void Complain(const std::string& text) {
+    WriteStandardError("raruduz: " + text + "\n");
+}
+
 // One station: its table and messages on standard output, its failure on standard error, and
 // last what became of its rows.
 int WorkOneStation(const TConsoleOptions& options, const TStationJob& job) {
     const TStationOutcome outcome = WorkStation({options.Host, options.Port, options.Database}, job);
-    if (!outcome.Message.empty()) std::fprintf(stderr, "raruduz: %s\n", outcome.Message.c_str());
-    if (const std::string saved = SavedRowsLine(outcome); !saved.empty()) std::printf("%s\n", saved.c_str());
-    std::fflush(stdout);
+    if (!outcome.Message.empty()) Complain(outcome.Message);
+    if (const std::string saved = SavedRowsLine(outcome); !saved.empty()) WriteStandardOutput(saved + "\n");
     return outcome.ExitStatus;
 }
 
@@ -53,11 +56,11 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
     // A restoration saved without asking, as scripts make it, needs no table: the count and the
     // report say what was saved.
     const bool table = options.Command == TConsoleCommand::Check || !options.Yes;
-    job.Policy = {options.Command, options.Yes, isatty(STDIN_FILENO) != 0, !manyStations, table};
+    job.Policy = {options.Command, options.Yes, StandardInputIsTerminal(), !manyStations, table};
     job.Password = ConsoleDatabasePassword(options.AskPassword, environment);
     // A signal at the password prompt ends the program before it connects anywhere.
     if (TInterruptFlag::Raised()) {
-        std::fprintf(stderr, "raruduz: %s\n", TInterruptFlag::Reason().c_str());
+        Complain(TInterruptFlag::Reason());
         return TInterruptFlag::ExitStatus();
     }
     job.Log = &log;
@@ -69,7 +72,7 @@ int Work(const TConsoleOptions& options, TQLXLogger& log, const std::string& log
     if (report && !report->Finish()) {
         const std::string message =
             "Отчёт " + options.Report + " не записан: ни одна станция не обработана до конца";
-        std::fprintf(stderr, "raruduz: %s\n", message.c_str());
+        Complain(message);
         log.Log(message, lkError);
     }
     return status;
@@ -81,11 +84,14 @@ int main(int argc, char** argv) {
     ProtectStandardStreams();
     UseUtf8CharacterType();
     TConsoleOptions options;
-    if (const auto exitCode = ParseConsoleOptions(
-            {argv, argv + argc}, LogFilePath(CurrentInstallEnvironment()), options, std::cout, std::cerr))
-        return *exitCode;
+    std::ostringstream help, usage;
+    const auto exitCode = ParseConsoleOptions(ProgramArguments(argc, argv),
+                                              LogFilePath(CurrentInstallEnvironment()), options, help, usage);
+    WriteStandardOutput(help.str());
+    WriteStandardError(usage.str());
+    if (exitCode) return *exitCode;
     if (options.AskPassword && !CanAskPassword()) {
-        std::fprintf(stderr, "raruduz: %s\n", kNoTerminalForPassword);
+        Complain(kNoTerminalForPassword);
         return kUsageExitCode;
     }
     const TInterruptFlag interrupt;
@@ -101,13 +107,13 @@ int main(int argc, char** argv) {
         } catch (const std::exception& failure) {
             // A wrong list or a report that cannot be written: the log keeps the failure too, since
             // a scheduled run leaves no other trace.
-            std::fprintf(stderr, "raruduz: %s\n", failure.what());
+            Complain(failure.what());
             log.Log(failure.what(), lkError);
         }
         log.Log("Выход из программы", lkPlain);
         return status;
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "raruduz: %s\n", failure.what());
+        Complain(failure.what());
         return kExitFailure;
     }
 }

@@ -1,34 +1,48 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-// The folder of the system-wide settings file.
-inline constexpr const char* kSystemSettingsFolder = "/etc/raruduz/";
-
 // What decides where the program keeps its log and looks for its settings: where the program lies
-// and the user's folders. Filled from the running process, or by hand in tests.
+// and the user's folders, as each system names them. Filled from the running process, or by hand
+// in tests.
 struct TInstallEnvironment {
-    // The executable's folder, ending in "/".
+    // The executable's folder, ending in its delimiter.
     std::string ProgramFolder;
     // Whether this process may create files in ProgramFolder.
     bool ProgramFolderWritable = false;
-    // The user's home folder; empty when unknown.
+    // Linux: the user's home folder, and $XDG_STATE_HOME and $XDG_CONFIG_HOME as set; empty when
+    // unknown or unset.
     std::string Home;
-    // $XDG_STATE_HOME and $XDG_CONFIG_HOME as set; empty when unset.
     std::string StateHome;
     std::string ConfigHome;
-    // The folder of the system-wide settings file, ending in "/".
-    std::string SystemSettingsFolder = kSystemSettingsFolder;
+    // Windows: %LOCALAPPDATA% and %APPDATA%; empty when unset.
+    std::string LocalAppData;
+    std::string AppData;
+    // The folder of the system-wide settings file, ending in its delimiter: /etc/raruduz/ on Linux,
+    // %PROGRAMDATA%\Raruduz\ on Windows; empty when unknown.
+    std::string SystemSettingsFolder;
 };
 
+// The system's own answers, one file per system (posix/, win/):
+
 // The environment of the running process: the executable's folder and whether it may write
-// there, HOME (or the user's account entry when HOME is unset) and the two XDG variables.
+// there now, and the user's and the system's folders (Linux: HOME, or the account's entry when
+// it is unset, and the two XDG variables; Windows: %LOCALAPPDATA%, %APPDATA%, %PROGRAMDATA%).
 TInstallEnvironment CurrentInstallEnvironment();
 
-// True when the folder is /usr or lies under it: the package manager's tree, which the program
-// never writes to nor takes settings from.
-bool IsUnderUsr(const std::string& folder);
+// True when the folder belongs to the system's package manager, which the program never writes to
+// nor takes settings from: /usr and what lies under it on Linux; none on Windows.
+bool IsPackageManagersFolder(const std::string& folder);
 
-// An XDG base folder ending in "/": `value` when it is an absolute path (the XDG rules ignore
-// relative ones), otherwise `home` + `fallback`; empty when neither is usable.
-std::string XdgBaseFolder(const std::string& value, const std::string& home, const std::string& fallback);
+// The user's folder of the log when it cannot lie beside the program, ending in its delimiter:
+// "raruduz/" in the state folder ($XDG_STATE_HOME when absolute, by default ~/.local/state) on
+// Linux, "Raruduz\" in %LOCALAPPDATA% on Windows; empty when the environment gives none.
+std::string UserLogFolder(const TInstallEnvironment& environment);
+
+// The user's settings folder, ending in its delimiter: "raruduz/" in $XDG_CONFIG_HOME (when
+// absolute, by default ~/.config) on Linux, "Raruduz\" in %APPDATA% on Windows; empty when none.
+std::string UserSettingsFolder(const TInstallEnvironment& environment);
+
+// A variable of the process's environment as UTF-8 (on Windows read as UTF-16); nothing when unset.
+std::optional<std::string> EnvironmentVariable(const std::string& name);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/Utf8Path.h"
 
 namespace {
 
@@ -36,17 +37,16 @@ std::optional<std::string> FindSetting(std::istream& in, std::string_view key) {
 }  // namespace
 
 std::string DefaultDatabasePassword(const std::string& folder) {
-    std::ifstream in(folder + kInstallSettingsFileName, std::ios::binary);
+    std::ifstream in(Utf8Path(folder + kInstallSettingsFileName), std::ios::binary);
     if (!in) return kBuiltInDatabasePassword;
     return FindSetting(in, kDefaultPasswordKey).value_or(kBuiltInDatabasePassword);
 }
 
 std::vector<std::string> SettingsFolders(const TInstallEnvironment& environment) {
     std::vector<std::string> folders;
-    if (!IsUnderUsr(environment.ProgramFolder)) folders.push_back(environment.ProgramFolder);
-    const std::string userBase = XdgBaseFolder(environment.ConfigHome, environment.Home, ".config");
-    if (!userBase.empty()) folders.push_back(userBase + "raruduz/");
-    folders.push_back(environment.SystemSettingsFolder);
+    if (!IsPackageManagersFolder(environment.ProgramFolder)) folders.push_back(environment.ProgramFolder);
+    if (const std::string user = UserSettingsFolder(environment); !user.empty()) folders.push_back(user);
+    if (!environment.SystemSettingsFolder.empty()) folders.push_back(environment.SystemSettingsFolder);
     return folders;
 }
 

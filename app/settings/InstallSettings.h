@@ -21,9 +21,11 @@ inline constexpr const char* kDefaultPasswordKey = "DefaultDatabasePassword";
 // cannot be read. Never logs the value.
 std::string DefaultDatabasePassword(const std::string& folder);
 
-// The folders searched for the settings file, in this order: the program's own (unless it lies
-// under /usr), "raruduz/" in the user's settings folder ($XDG_CONFIG_HOME, by default ~/.config)
-// and the system's folder (/etc/raruduz/). Each ends in "/".
+// The folders searched for the settings file, in this order: the program's own (unless it lies in
+// the package manager's, /usr on Linux), the user's settings folder (UserSettingsFolder: "raruduz/"
+// in $XDG_CONFIG_HOME, by default ~/.config, on Linux; "Raruduz\" in %APPDATA% on Windows) and the
+// system's folder (/etc/raruduz/ on Linux, "Raruduz\" in %PROGRAMDATA% on Windows). Each ends in its
+// delimiter.
 std::vector<std::string> SettingsFolders(const TInstallEnvironment& environment);
 
 // The first of SettingsFolders that holds a settings file; nothing when none does.

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <signal.h>
-
-#include <array>
-#include <mutex>
+#include <memory>
 
 namespace detail {
 
-// Keeps the process's handling of SIGINT and SIGTERM across a call into the client library.
-// On its first attachment the library takes both signals for a shutdown of its connections of
-// its own and then lets the process run on: a program told to end would stay, with its
-// connections gone. The process's own handling (by default, ending) comes back when the
-// guard goes; the server rolls back whatever an ended process left uncommitted. Guards of
-// several threads follow one another: one saving while another's call has the library's
-// handlers in place would bring those back for good.
+// Keeps the process's handling of Ctrl+C and the requests to end across a call into the client
+// library. On Linux, on its first attachment the library takes SIGINT and SIGTERM for a shutdown
+// of its connections of its own and then lets the process run on: a program told to end would
+// stay, with its connections gone. The process's own handling (by default, ending) comes back
+// when the guard goes; the server rolls back whatever an ended process left uncommitted. Guards
+// of several threads follow one another: one saving while another's call has the library's
+// handlers in place would bring those back for good. On Windows the library takes no console
+// events, and the guard keeps nothing.
 class TKeptSignalHandlers {
 public:
     TKeptSignalHandlers();
@@ -22,10 +20,9 @@ public:
     TKeptSignalHandlers& operator=(const TKeptSignalHandlers&) = delete;
 
 private:
-    static constexpr std::array<int, 2> kSignals{SIGINT, SIGTERM};
-    static std::mutex& Turn();
-    std::lock_guard<std::mutex> turn_{Turn()};
-    std::array<struct sigaction, kSignals.size()> saved_{};
+    // The handling saved, and this guard's turn among the threads.
+    struct TSaved;
+    std::unique_ptr<TSaved> saved_;
 };
 
 }  // namespace detail

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/IBError.h"
+
 namespace detail {
 
 // The server computer and port of a TCP/IP connection string.
@@ -24,6 +26,10 @@ std::optional<TServerAddress> TcpServerOf(std::string_view connectionString);
 // when no address of the host answers in time; returns when the host name
 // cannot be resolved or the port is refused, leaving the client library to
 // report those with its own text.
+// One file per system (posix/, win/).
 void RequireServerAnswers(const TServerAddress& server, int timeoutSeconds);
+
+// The failure RequireServerAnswers throws when no address of the server answered in time.
+EIBError ServerSilence(const TServerAddress& server, int timeoutSeconds);
 
 }  // namespace detail

@@ -29,10 +29,13 @@
 
 #include <windows.h>
 // After <windows.h>, which they need: the security information of kernel objects and files, security
-// identifiers as text, and the command line's words (which WIN32_LEAN_AND_MEAN leaves out).
+// identifiers as text, the command line's words (which WIN32_LEAN_AND_MEAN leaves out), and Winsock 2
+// with its name resolution (whose own #include of <windows.h> then adds nothing).
 #include <aclapi.h>
 #include <sddl.h>
 #include <shellapi.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #undef GetLastError
 #undef SetLastError

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/console/ConsoleProgress.h"
 #include "app/console/ProgressLine.h"
@@ -15,14 +16,8 @@ namespace {
 
 class ConsoleProgressTest : public ::testing::Test {
 protected:
-    ConsoleProgressTest() : Out(open_memstream(&FBuffer, &FSize)) {}
-    ~ConsoleProgressTest() override {
-        std::fclose(Out);
-        std::free(FBuffer);
-    }
-
-    // What was written so far (the line flushes every write).
-    std::string Written() const { return std::string(FBuffer, FSize); }
+    // What was written so far (the line writes each text whole).
+    std::string Written() const { return FWritten; }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         const std::string text = Written();
@@ -40,12 +35,11 @@ protected:
     }
 
 private:
-    // Before Out, which writes them.
-    char* FBuffer = nullptr;
-    std::size_t FSize = 0;
+    // Before Out, which writes it.
+    std::string FWritten;
 
 protected:
-    std::FILE* const Out;
+    const TProgressLine::TWrite Out = [this](std::string_view text) { FWritten += text; };
     TProgressLine::TClock::time_point Now{};
     TProgressLine Line{TProgressLine::TMode::Plain, Out, [this] { return Now; }};
     TRunTally Tally;

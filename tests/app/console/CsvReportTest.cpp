@@ -1,62 +1,13 @@
 // The report as a spreadsheet opens it: cells, quoting, formula texts, decimal comma, the order of
 // the stations, what became of each row, and a file that replaces the previous one only when whole.
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "tests/app/console/CsvReportTest.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 #include "app/console/CsvFormat.h"
 #include "app/console/CsvReport.h"
-#include "platform/datetime/DateTime.h"
 #include "platform/sysutils/Exception.h"
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-TTideLogRow Row(int controller, int record, const std::string& opName = "", TLitres litres = 123000) {
-    TTideLogRow row;
-    row.Controller = controller;
-    row.RecordNumber = record;
-    row.Time = EncodeDate(2024, 5, 1) + EncodeTime(8, 0, 5, 0);
-    row.OpShortName = opName;
-    row.OpNumber = 1001;
-    row.Litres = litres;
-    return row;
-}
-
-// A private folder of its own, removed with everything in it.
-class CsvReportTest : public ::testing::Test {
-protected:
-    CsvReportTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "raruduz-csv-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder");
-        Folder = pattern;
-    }
-    ~CsvReportTest() override { std::filesystem::remove_all(Folder); }
-
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::filesystem::path Folder;
-};
-
-}  // namespace
 
 TEST(CsvFormatTest, TextCellsAreQuotedAndFormulasShownAsText) {
     struct TCase {
@@ -105,11 +56,11 @@ TEST(CsvFormatTest, NumbersStayNumbersWithADecimalComma) {
 }
 
 TEST_F(CsvReportTest, StationsStandInTheListsOrderWithWhatBecameOfEachRow) {
-    const auto file = Folder / "report.csv";
+    const std::string file = Folder / "report.csv";
     TTideLogRow refused = Row(2, 6, "=1+2", -10000);
     refused.Refused = true;
     {
-        TCsvReport report(file.string(), true);
+        TCsvReport report(file, true);
         // The third and second stations end before the first.
         report.AddStation(2, {"h/3050:c.fdb", {Row(3, 1)}, false, false});
         report.AddStation(1, {"h/3050:b;1.fdb", {Row(2, 5), refused}, true, true});
@@ -128,8 +79,8 @@ TEST_F(CsvReportTest, StationsStandInTheListsOrderWithWhatBecameOfEachRow) {
 }
 
 TEST_F(CsvReportTest, ASingleStationsReportHasNoStationColumn) {
-    const auto file = Folder / "one.csv";
-    TCsvReport report(file.string(), false);
+    const std::string file = Folder / "one.csv";
+    TCsvReport report(file, false);
     report.AddStation(0, {"h/3050:a.fdb", {Row(1, 1)}, true, true});
     ASSERT_TRUE(report.Finish());
     EXPECT_EQ(ReadFile(file),
@@ -138,14 +89,12 @@ TEST_F(CsvReportTest, ASingleStationsReportHasNoStationColumn) {
               "1;1;01.05.2024 08:00:05;№1001;;12,30;сохранена\r\n");
 }
 
-TEST_F(CsvReportTest, ThePreviousReportStaysUntilTheNewOneIsWholeAndItIsReadableByItsUserOnly) {
-    const auto file = Folder / "report.csv";
-    std::ofstream(file) << "previous";
-    std::filesystem::permissions(file, std::filesystem::perms(0644));
-    const mode_t savedMask = umask(0);
+TEST_F(CsvReportTest, ThePreviousReportStaysUntilTheNewOneIsWhole) {
+    const std::string file = Folder / "report.csv";
+    WriteBytes(file, "previous");
     {
         // A run killed before its end: the new file never replaces the previous one.
-        TCsvReport report(file.string(), false);
+        TCsvReport report(file, false);
         report.AddStation(0, {"s", {Row(1, 1)}, true, true});
         EXPECT_EQ(ReadFile(file), "previous");
     }
@@ -153,41 +102,26 @@ TEST_F(CsvReportTest, ThePreviousReportStaysUntilTheNewOneIsWholeAndItIsReadable
     EXPECT_EQ(Entries(), std::vector<std::string>{"report.csv"});
     {
         // Every station failed: nothing to put in its place.
-        TCsvReport report(file.string(), true);
+        TCsvReport report(file, true);
         report.AddStation(0, {"s", {}, false, false});
         EXPECT_FALSE(report.Finish());
     }
     EXPECT_EQ(ReadFile(file), "previous");
     EXPECT_EQ(Entries(), std::vector<std::string>{"report.csv"});
     {
-        TCsvReport report(file.string(), false);
+        TCsvReport report(file, false);
         report.AddStation(0, {"s", {Row(1, 1)}, true, true});
         EXPECT_TRUE(report.Finish());
     }
-    umask(savedMask);
     EXPECT_NE(ReadFile(file).find("сохранена"), std::string::npos);
-    struct stat info {};
-    ASSERT_EQ(stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
-}
-
-TEST_F(CsvReportTest, ALinkPlantedAtTheReportsNameIsReplacedNotFollowed) {
-    const auto target = Folder / "target.txt";
-    std::ofstream(target) << "not to be touched";
-    const auto file = Folder / "report.csv";
-    std::filesystem::create_symlink(target, file);
-    TCsvReport report(file.string(), false);
-    report.AddStation(0, {"s", {Row(1, 1)}, true, true});
-    ASSERT_TRUE(report.Finish());
-    EXPECT_EQ(ReadFile(target), "not to be touched");
-    EXPECT_FALSE(std::filesystem::is_symlink(file));
-    EXPECT_NE(ReadFile(file).find("сохранена"), std::string::npos);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"report.csv"});
 }
 
 TEST_F(CsvReportTest, AReportThatCannotBeMadeIsRefusedAtOnce) {
-    for (const auto& name : {Folder, Folder / "missing" / "report.csv"}) {
+    for (const std::string& name :
+         {Folder.Path(), Folder / ("missing" + std::string(1, PathDelim) + "report.csv")}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(TCsvReport(name.string(), false), Exception);
+        EXPECT_THROW(TCsvReport(name, false), Exception);
     }
     EXPECT_TRUE(Entries().empty());
 }

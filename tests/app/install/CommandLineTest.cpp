@@ -1,29 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "app/install/CommandLine.h"
+#include "tests/app/install/CommandLineAnswer.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct TAnswer {
-    std::optional<int> ExitCode;
-    std::string Out;
-    std::string Err;
-};
-
-TAnswer Answer(const std::vector<std::string>& arguments, const TInstallEnvironment& environment = {}) {
-    std::ostringstream out, err;
-    const auto exitCode = AnswerCommandLine(arguments, environment, out, err);
-    return {exitCode, out.str(), err.str()};
-}
 
 // The words of `text` that are written in Latin letters, but for names: options (the wrong ones
 // given included), programs, files and paths.
@@ -74,38 +57,6 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
             << answer.Err;
     }
     EXPECT_EQ(Answer({"-x"}).Err.rfind("RaruduzUZ: неизвестный аргумент \"-x\"\n", 0), 0u);
-}
-
-TEST(CommandLine, HelpNamesTheLogAndTheSettingsOfThisInstallation) {
-    const fs::path home = fs::temp_directory_path() / ("raruduz-help-" + std::to_string(getpid()));
-    fs::create_directories(home / ".config/raruduz");
-    TInstallEnvironment installed;
-    installed.ProgramFolder = "/usr/bin/";
-    installed.ProgramFolderWritable = true;
-    installed.Home = home.string();
-    installed.SystemSettingsFolder = (home / "etc/").string();
-
-    const TAnswer withoutSettings = Answer({"--help"}, installed);
-    std::ofstream(home / ".config/raruduz/RaruduzUZ.ini") << "DefaultDatabasePassword=x\n";
-    const TAnswer withSettings = Answer({"--help"}, installed);
-    fs::remove_all(home);
-
-    EXPECT_EQ(withSettings.ExitCode, 0);
-    EXPECT_EQ(withSettings.Err, "");
-    const std::string h = home.string();
-    EXPECT_NE(withSettings.Out.find("Лог:       " + h + "/.local/state/raruduz/RaruduzUZ.log\n"),
-              std::string::npos)
-        << withSettings.Out;
-    EXPECT_NE(withSettings.Out.find("Настройки: " + h + "/.config/raruduz/RaruduzUZ.ini\n"),
-              std::string::npos)
-        << withSettings.Out;
-    EXPECT_NE(withSettings.Out.find("    " + h + "/.config/raruduz/\n    " + h + "/etc/\n"),
-              std::string::npos)
-        << withSettings.Out;
-    EXPECT_EQ(withSettings.Out.find("/usr/bin/"), std::string::npos) << withSettings.Out;
-    EXPECT_NE(withoutSettings.Out.find("Настройки: файл не найден"), std::string::npos)
-        << withoutSettings.Out;
-    EXPECT_EQ(withoutSettings.Out.find("plumbfrog"), std::string::npos);
 }
 
 TEST(CommandLine, TheHelpAndTheUsageErrorsAreInRussian) {

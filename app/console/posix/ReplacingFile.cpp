@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/posix/UniqueFd.h"
@@ -28,6 +30,13 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+struct TReplacingFile::TFile {
+    std::FILE* Stream;
+    ~TFile() {
+        if (Stream) std::fclose(Stream);
+    }
+};
+
 TReplacingFile::TReplacingFile(std::string fileName) : FFileName(std::move(fileName)) {
     const auto fail = [this](int errnum) {
         return Exception("Не удалось создать отчёт " + FFileName + ": " + std::strerror(errnum));
@@ -38,13 +47,14 @@ TReplacingFile::TReplacingFile(std::string fileName) : FFileName(std::move(fileN
     FTemporaryName = FolderOf(FFileName) + "." + ExtractFileName(FFileName) + ".XXXXXX";
     TUniqueFd handle(mkostemp(FTemporaryName.data(), O_CLOEXEC));
     if (!handle.Valid()) throw fail(errno);
-    FFile.reset(fdopen(handle.Get(), "wb"));
-    if (!FFile) {
+    std::FILE* stream = fdopen(handle.Get(), "wb");
+    if (!stream) {
         const int errnum = errno;
         unlink(FTemporaryName.c_str());
         throw fail(errnum);
     }
     handle.Release();
+    FFile.reset(new TFile{stream});
 }
 
 TReplacingFile::~TReplacingFile() {
@@ -53,7 +63,7 @@ TReplacingFile::~TReplacingFile() {
 
 void TReplacingFile::Write(std::string_view text) {
     if (!FFile || FError != 0) return;
-    if (std::fwrite(text.data(), 1, text.size(), FFile.get()) != text.size()) Fail(errno);
+    if (std::fwrite(text.data(), 1, text.size(), FFile->Stream) != text.size()) Fail(errno);
 }
 
 void TReplacingFile::Fail(int errnum) {
@@ -62,9 +72,11 @@ void TReplacingFile::Fail(int errnum) {
 
 void TReplacingFile::Replace() {
     if (!FFile) throw Exception("Отчёт " + FFileName + " уже записан");
-    if (std::fflush(FFile.get()) != 0 || std::ferror(FFile.get()) != 0) Fail(errno);
-    if (FError == 0 && fsync(fileno(FFile.get())) != 0) Fail(errno);
-    if (std::fclose(FFile.release()) != 0) Fail(errno);
+    std::FILE* const stream = std::exchange(FFile->Stream, nullptr);
+    FFile.reset();
+    if (std::fflush(stream) != 0 || std::ferror(stream) != 0) Fail(errno);
+    if (FError == 0 && fsync(fileno(stream)) != 0) Fail(errno);
+    if (std::fclose(stream) != 0) Fail(errno);
     if (FError == 0 && std::rename(FTemporaryName.c_str(), FFileName.c_str()) != 0) Fail(errno);
     if (FError != 0) {
         Remove();

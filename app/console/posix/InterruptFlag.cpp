@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "app/console/StationWork.h"
+#include "app/console/posix/InputWait.h"
 
 namespace {
 
@@ -76,11 +77,11 @@ int TInterruptFlag::ExitStatus() {
     }
 }
 
-bool TInterruptFlag::WaitForInput(int fd) {
+bool WaitForInput(int fd) {
     pollfd waits[2] = {{fd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
-    while (!Raised()) {
+    while (!TInterruptFlag::Raised()) {
         // A stop and a continuation (Ctrl+Z, fg) end a wait too, without a signal of ours.
-        if (poll(waits, 2, -1) > 0) return !Raised();
+        if (poll(waits, 2, -1) > 0) return !TInterruptFlag::Raised();
         if (errno != EINTR) return false;
     }
     return false;

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 
-#include "app/console/InterruptFlag.h"
+#include "app/console/ConsoleOutput.h"
+#include "app/console/posix/InputWait.h"
 
 namespace {
 
@@ -97,13 +97,9 @@ private:
 
 }  // namespace
 
-bool StandardInputIsTerminal() {
-    return isatty(STDIN_FILENO) != 0;
-}
-
 bool ReadInputLine(std::string& line) {
     char c = 0;
-    while (TInterruptFlag::WaitForInput(STDIN_FILENO)) {
+    while (WaitForInput(STDIN_FILENO)) {
         const ssize_t got = read(STDIN_FILENO, &c, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
@@ -115,8 +111,7 @@ bool ReadInputLine(std::string& line) {
 
 std::string ReadHiddenLine(const std::string& prompt) {
     const TEchoOff echoOff;
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
+    WriteStandardError(prompt);
     std::string line;
     ReadInputLine(line);
     return line;
