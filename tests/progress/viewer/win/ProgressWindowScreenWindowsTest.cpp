@@ -190,21 +190,24 @@ TEST_F(ProgressWindowScreen, TheBarAdvancesOnTheScreenWithThePosition) {
 }
 
 // A run as the program's runs use their viewer (app/run/ViewerProgress.h): it reports each
-// step, asks for the user's cancel, and closes the window when it ends, whichever way.
+// step, asks for the user's cancel, and closes the window when it ends, whichever way. A test that
+// fails before the cancel ends it when it goes.
 class StepRun {
 public:
     explicit StepRun(TRunProgress& viewer) : thread_([this, &viewer] { Run(viewer); }) {}
-    ~StepRun() { Join(); }
+    ~StepRun() {
+        abandoned_ = true;
+        Join();
+    }
     void Join() {
         if (thread_.joinable()) thread_.join();
     }
     bool CancelledByUser() const { return cancelledByUser_; }
-    int Steps() const { return steps_; }
 
 private:
     void Run(TRunProgress& viewer) {
         try {
-            for (; steps_ < 100000; ++steps_) {
+            for (; !abandoned_; ++steps_) {
                 viewer.SetString(10, "Проверено записей: " + std::to_string(steps_), 1, false, 0x8000, 1, 12,
                                  "");
                 viewer.SetPosition(steps_ % 100);
@@ -217,6 +220,7 @@ private:
         viewer.Finish();
     }
 
+    std::atomic<bool> abandoned_{false};
     std::atomic<bool> cancelledByUser_{false};
     std::atomic<int> steps_{0};
     std::thread thread_;
@@ -245,7 +249,6 @@ TEST_F(ProgressWindowScreen, EscapeAndTheButtonStopTheRunAndTheWindowLeavesTheSc
         ASSERT_TRUE(WaitFor([&] { return !winapi::IsWindow(window); })) << "the run did not end";
         run.Join();
         EXPECT_TRUE(run.CancelledByUser());
-        EXPECT_LT(run.Steps(), 100000);
         // The screen shows again what it showed before the window.
         const TScreenImage after =
             CaptureUntil([&](const TScreenImage& s) { return ChangedPixels(before, s, r) == 0; });
