@@ -98,6 +98,13 @@ start_wine() {
     stop_wine
     return 1
   fi
+  # The test display has no window manager: Wine is not to wait for one (2 s on every window it
+  # hides) but to place its windows itself.
+  if ! "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1; then
+    echo "Could not set up the Wine prefix $WINEPREFIX for a display without a window manager" >&2
+    stop_wine
+    return 1
+  fi
   export RARUDUZ_WINE_READY=1
   echo "Wine prefix $WINEPREFIX"
 }

@@ -52,6 +52,11 @@ public:
     // Saves the bitmap as a PNG file. Throws Exception on failure.
     void WritePng(const std::string& path) const;
 
+    // The system's image behind the bitmap, for the platform's own system code:
+    // a cairo surface on Linux (posix/CairoHandles.h), a DIB section selected
+    // into a memory device context on Windows (win/GdiBitmap.h).
+    const detail::TBitmapImage& Native() const { return *FImage; }
+
 private:
     friend class TCanvas;
 

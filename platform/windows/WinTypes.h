@@ -2,18 +2,17 @@
 
 #include <cstdint>
 
-// Handles and message values of the windowing layer, named as the programs
-// written against it expect them.
-
-// A window; 0 means "no window".
-using HWND = std::uint32_t;
-// A device context of a window, valid between GetDC and ReleaseDC.
-using HDC = std::uintptr_t;
-using UINT = std::uint32_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-using ATOM = std::uint16_t;
+// Handles, message values and the small structures of the windowing layer, named as the programs
+// written against it expect them. The handles and integer types are each system's own: on Windows
+// they are the very types of <windows.h> (declared here without it, so that the logger and the
+// progress viewer never read the system's headers), on Linux plain numbers of the X server's kind.
+// The structures below are the layer's own on both systems: their texts are UTF-8 and their window
+// procedures plain C++ functions; the layer converts them at the system's calls.
+#ifdef _WIN32
+#include "platform/windows/win/WinTypes.h"
+#else
+#include "platform/windows/posix/WinTypes.h"
+#endif
 
 // A rectangle, right and bottom edges excluded.
 struct RECT {

@@ -5,13 +5,15 @@
 #include "platform/sysutils/SystemError.h"
 #include "platform/windows/WinTypes.h"
 
-// A small windowing layer over the X server. Every thread that creates windows
-// has its own server connection and its own message queue; a window belongs to
-// the thread that created it, and all calls on it are made from that thread
-// (PostMessage excepted). Without a display, window creation fails and the
-// desktop queries report the defaults documented below.
+class TBitmap;
 
-using DWORD = std::uint32_t;
+// A small windowing layer: on Windows over user32 and gdi32 (win/), on Linux
+// over the X server (posix/, one server connection per thread that creates
+// windows). Every thread that creates windows has its own message queue; a
+// window belongs to the thread that created it, and all calls on it are made
+// from that thread (PostMessage excepted). Texts are UTF-8. On Linux, without a
+// display, window creation fails and the desktop queries report the defaults
+// documented below.
 
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
@@ -39,8 +41,6 @@ constexpr WPARAM VK_SPACE = 32;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
 
-constexpr HWND HWND_TOP = 0;
-constexpr HWND HWND_TOPMOST = 0xFFFFFFFF;
 constexpr UINT SWP_NOSIZE = 0x01;
 constexpr UINT SWP_NOMOVE = 0x02;
 constexpr UINT SWP_NOZORDER = 0x04;
@@ -57,7 +57,7 @@ constexpr WPARAM BN_CLICKED = 0;
 constexpr int ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr int ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr int ERROR_CLASS_ALREADY_EXISTS = 1410;
-constexpr int ERROR_NO_DISPLAY = 1801;  // no X server could be reached
+constexpr int ERROR_NO_DISPLAY = 1801;  // Linux: no X server could be reached
 
 // The system class of push buttons: a click sends WM_COMMAND to the parent with
 // wParam = control id | BN_CLICKED << 16 and lParam = the button's handle.
@@ -108,6 +108,9 @@ HWND GetParent(HWND window);
 // children (0: any window of the thread); reads what the server has sent first.
 // Never waits. Returns false when nothing is waiting.
 bool PeekMessage(MSG& msg, HWND window, UINT removeFlags);
+// Turns key messages into character messages where the system does (Windows);
+// true when it queued one. The layer's own windows need none.
+bool TranslateMessage(const MSG& msg);
 // Calls the window procedure of msg.hwnd; returns its result.
 LRESULT DispatchMessage(const MSG& msg);
 // Calls the window procedure of a window of the calling thread at once.
@@ -131,6 +134,10 @@ int ReleaseDC(HWND window, HDC dc);
 // Copies 32-bit pixels (bytes blue, green, red, unused; rows `stride` bytes
 // apart) onto the window of `dc` with their top-left corner at (x, y).
 bool SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, const std::uint8_t* pixels, int stride);
+// Copies the whole of `bitmap` onto the window of `dc` with its top-left corner
+// at (x, y): on Windows BitBlt from the bitmap's own device context (SRCCOPY),
+// on Linux its pixels as SetDIBitsToDevice sends them.
+bool DrawBitmap(HDC dc, int x, int y, const TBitmap& bitmap);
 
 // The desktop without the task bars (the whole screen without a window manager
 // that tells); false and a 1024 by 768 area without a display.

@@ -236,8 +236,7 @@ void ProgressRenderer::RenderFrame(HWND window, std::int32_t width, std::int32_t
 void ProgressRenderer::PaintImage(HWND window) {
     PaintScope paint(window);
     if (paint.Dc() == 0 || FImage->Empty()) return;
-    const TPixelBuffer pixels = FImage->PixelBuffer();
-    SetDIBitsToDevice(paint.Dc(), 0, 0, pixels.Width, pixels.Height, pixels.Data, pixels.Stride);
+    DrawBitmap(paint.Dc(), 0, 0, *FImage);
 }
 
 }  // namespace detail

@@ -47,10 +47,13 @@ public:
     const TBitmap& TextImage() const { return *FTextImage; }
     const TBitmap& BarImage() const { return *FBarImage; }
 
-private:
+    // Hold and give back the canvases of the four bitmaps, in the order of the
+    // canvas locks: while they are held no step draws, and the window shows the
+    // last frame. Each step above takes them itself; tests take them to look.
     void LockCanvases();
     void UnlockCanvases();
 
+private:
     ProgressLineTable& FLineTable;
     std::atomic<double>& FPosition;
     bool FPercentMode = true;

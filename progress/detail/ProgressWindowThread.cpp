@@ -195,7 +195,10 @@ void ProgressWindowThread::ApplyRequests() {
 
 void ProgressWindowThread::PumpMessages() {
     MSG msg;
-    while (FWindow != 0 && PeekMessage(msg, FWindow, PM_REMOVE)) DispatchMessage(msg);
+    while (FWindow != 0 && PeekMessage(msg, FWindow, PM_REMOVE)) {
+        TranslateMessage(msg);
+        DispatchMessage(msg);
+    }
 }
 
 void ProgressWindowThread::RefreshButton() {

@@ -24,9 +24,9 @@ TEST_F(LogFailureTest, MissingFolderGivesOneCreateReportAtOnceAndNothingReachesT
 
 TEST_F(LogFailureTest, FailingErrorsWriterMarksItsFeedAndReportsNoFurther) {
     ErrorsWriter->SetFileName(InFolder("missing/errors.log"));
-    ErrorsWriter->FFeedWindow = 1;
+    ErrorsWriter->FFeedWindow = FeedWindow(1);
     TQLXLogger logger(InFolder("missing/x.log"));
-    logger.FFeedWindow = 1;
+    logger.FFeedWindow = FeedWindow(1);
     logger.Log("lost", lkInfo);
 
     const auto feed = logger.FeedLines();

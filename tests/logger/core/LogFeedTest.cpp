@@ -13,10 +13,10 @@ TEST_F(LogFeedTest, KeepsTheNewestLinesAndPostsOneMessagePerLine) {
         int posts;
     };
     const std::vector<Case> cases = {
-        {7, 3, {"3", "4", "5"}, 5},
-        {7, 0, {}, 5},
-        {7, 1024, {"1", "2", "3", "4", "5"}, 5},
-        {0, 3, {}, 0},
+        {FeedWindow(7), 3, {"3", "4", "5"}, 5},
+        {FeedWindow(7), 0, {}, 5},
+        {FeedWindow(7), 1024, {"1", "2", "3", "4", "5"}, 5},
+        {FeedWindow(0), 3, {}, 0},
     };
     for (const auto& c : cases) {
         TQLXLogger logger(InFolder("feed.log"));
@@ -38,7 +38,7 @@ TEST_F(LogFeedTest, KeepsTheNewestLinesAndPostsOneMessagePerLine) {
 
 TEST_F(LogFeedTest, FeedLineIsTheComposedLineEmptyForAnEmptyMessage) {
     TQLXLogger logger(InFolder("feed.log"));
-    logger.FFeedWindow = 7;
+    logger.FFeedWindow = FeedWindow(7);
     logger.FTimeFormat = "\"05.03.2012 10:15:30.250\"";
     logger.Log("Запись", lkError);
     logger.Log(" ", lkError);

@@ -117,7 +117,7 @@ TEST_F(LogLineTest, WritesNothingForAnIgnoredKindADisabledLoggerOrNoFileName) {
         TQLXLogger logger(file);
         logger.FKinds = c.kinds;
         logger.FEnabled = c.enabled;
-        logger.FFeedWindow = 1;
+        logger.FFeedWindow = FeedWindow(1);
         logger.Log("message", c.kind);
         EXPECT_FALSE(FileExists(file)) << c.name;
         EXPECT_TRUE(logger.FeedLines().empty()) << c.name;

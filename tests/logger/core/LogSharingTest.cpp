@@ -121,7 +121,7 @@ TEST_F(LogSharingTest, ThreeProcessesOfThreeThreadsEachShareOneFileWithoutLosing
 TEST_CHILD_ROLE(StopHoldingTheLogsLocks) {
     const TQLXLoggerUnit unit;
     TQLXLogger logger(arguments.at(0));
-    logger.FFeedWindow = 1;
+    logger.FFeedWindow = FeedWindow(1);
     logger.FFeedPost = [](HWND, std::uint32_t) {
         SignalReady();
         for (;;) Sleep(1000);

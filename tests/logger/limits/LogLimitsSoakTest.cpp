@@ -20,6 +20,10 @@ constexpr auto kWriteFor = std::chrono::seconds(3);
 // kept, so that the newest lines of both writers survive however the scheduler treated them.
 constexpr int kTailLines = 20;
 constexpr int kWriters = 2;
+// Lines each writer adds at least in its timed phase, however slow the machine (Wine under load
+// writes far fewer lines in kWriteFor than Linux): with at least 32 bytes a line, together they
+// fill more than the files kept, so the oldest are deleted.
+constexpr int kMinLines = (kMaxFiles + 3) * kMaxSize / kWriters / 32;
 
 // The padding of line `seq`: its length varies so that a torn or spliced line shows.
 std::string Padding(int seq) {
@@ -31,8 +35,8 @@ std::string PhaseEndedMark(const std::string& logName, char writer) {
     return logName + ".ended-" + writer;
 }
 
-// Writes numbered lines as `writer` until the time is up, waits (a minute at most) until every
-// writer got that far, then writes kTailLines more; returns how many in all.
+// Writes numbered lines as `writer` until the time is up and kMinLines are written, waits (a minute at most)
+// until every writer got that far, then writes kTailLines more; returns how many in all.
 int WriteLines(const std::string& logName, char writer, bool trimInPlace) {
     TQLXLogger logger(logName);
     logger.FMaxSize = kMaxSize;
@@ -45,7 +49,7 @@ int WriteLines(const std::string& logName, char writer, bool trimInPlace) {
         ++seq;
     };
     const auto deadline = std::chrono::steady_clock::now() + kWriteFor;
-    while (std::chrono::steady_clock::now() < deadline) writeLine();
+    while (std::chrono::steady_clock::now() < deadline || seq < kMinLines) writeLine();
     WriteBytes(PhaseEndedMark(logName, writer), "");
     const auto allEnded = [&] {
         for (char other = 'A'; other < 'A' + kWriters; ++other)

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
+#include "platform/windows/WinTypes.h"
 #include "tests/support/system/FileBytes.h"
 #include "tests/support/system/ScratchFolder.h"
 #include "tests/support/system/SystemHelpers.h"
@@ -24,6 +27,17 @@ public:
 private:
     TScratchFolder folder_;
 };
+
+// A feed window numbered `number` (0: none) for a logger whose posting function the test replaces, so
+// that no window of the system is ever told: a window number on Linux, a handle on Windows.
+template <class Handle = HWND>
+Handle FeedWindow(std::uintptr_t number) {
+    if constexpr (std::is_pointer_v<Handle>) {
+        return reinterpret_cast<Handle>(number);
+    } else {
+        return static_cast<Handle>(number);
+    }
+}
 
 // The lines of a text, each without its CR LF; a final part without CR LF is a line too.
 std::vector<std::string> SplitCrLf(const std::string& bytes);

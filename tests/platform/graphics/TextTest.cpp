@@ -5,7 +5,6 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsInit.h"
-#include "platform/graphics/detail/FontFaces.h"
 #include "tests/platform/graphics/InkBox.h"
 
 namespace {
@@ -152,23 +151,5 @@ TEST_F(TextTest, InvalidUtf8IsDrawnNotDropped) {
     canvas().TextOut(5, 5, std::string("\xC2\xC0\xD8\xC5", 4));  // Windows-1251 bytes
     EXPECT_FALSE(InkBox(bitmap, Rect(0, 0, 200, 60), clWhite).IsEmpty());
 }
-
-struct FaceCase {
-    const char* face;
-    const char* families;
-};
-
-class FaceTest : public testing::TestWithParam<FaceCase> {};
-
-TEST_P(FaceTest, WindowsFacesFallBackToTheirGenericFamily) {
-    EXPECT_EQ(detail::FamilyListFor(GetParam().face), GetParam().families);
-}
-
-INSTANTIATE_TEST_SUITE_P(Faces, FaceTest,
-                         testing::Values(FaceCase{"MS Shell Dlg 2", "MS Shell Dlg 2,Sans"},
-                                         FaceCase{"ms sans serif", "ms sans serif,Sans"},
-                                         FaceCase{"Courier New", "Courier New,Monospace"},
-                                         FaceCase{"Times New Roman", "Times New Roman,Serif"},
-                                         FaceCase{"", "Sans"}, FaceCase{"Odd,Face", "Odd Face,Sans"}));
 
 }  // namespace

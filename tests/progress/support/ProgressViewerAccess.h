@@ -73,6 +73,19 @@ public:
     static void SetLayoutValid(TProgressViewer& viewer, bool valid) {
         viewer.FLineTable->SetLayoutValid(valid);
     }
+    // Runs `step` with the canvases held, so the window thread draws no frame meanwhile:
+    // the window shows the frame that Image() holds.
+    template <class Step>
+    static void WithFrameHeld(TProgressViewer& viewer, Step step) {
+        viewer.FRenderer->LockCanvases();
+        try {
+            step();
+        } catch (...) {
+            viewer.FRenderer->UnlockCanvases();
+            throw;
+        }
+        viewer.FRenderer->UnlockCanvases();
+    }
     // Runs `step` with the line lock held, so the window thread cannot lay out meanwhile.
     template <class Step>
     static void WithLinesLocked(TProgressViewer& viewer, Step step) {

@@ -1,5 +1,6 @@
-// The line table, cancellation and creation of a viewer, without a display:
-// the window thread runs without a window, as it must when none can be made.
+// The line table, cancellation and creation of a viewer. On Linux without a
+// display: the window thread runs without a window, as it must when none can
+// be made; on Windows the window is made all the same.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +8,9 @@
 #include <thread>
 
 #include "tests/progress/support/ProgressViewerAccess.h"
+#include "tests/progress/support/ThreadCount.h"
 #include "tests/progress/support/ViewerWait.h"
+#include "tests/support/system/SystemHelpers.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ constexpr std::uint32_t clRed = 0xFF;
 class LineTable : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        unsetenv("DISPLAY");
+        SetEnvironmentValue("DISPLAY", std::nullopt);
         ProgressViewerUnitInitialize();
     }
     static void TearDownTestSuite() { ProgressViewerUnitFinalize(); }
@@ -228,9 +231,9 @@ TEST(ProgressValue, ConvertsBetweenTextIntegerAndBoolean) {
 }
 
 TEST(ProgressCreate, WithoutTheWindowClassRaisesBeforeAnythingHappens) {
-    unsetenv("DISPLAY");
+    SetEnvironmentValue("DISPLAY", std::nullopt);
     ProgressWindowClassRegistered = false;
-    const int threads = CountEntries("/proc/self/task");
+    const int threads = ThreadCount();
     try {
         TProgressViewer::Create("x", true, true);
         ADD_FAILURE() << "Create did not raise";
@@ -238,13 +241,13 @@ TEST(ProgressCreate, WithoutTheWindowClassRaisesBeforeAnythingHappens) {
         EXPECT_EQ(failure.Message(),
                   "Класс окна визуализации \"ProgressViewerFormClass\" не зарегистрирован!");
     }
-    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+    EXPECT_EQ(ThreadCount(), threads);
     RegisterProgressWindowClass();  // already registered by the suite: still usable
     EXPECT_TRUE(ProgressWindowClassUsable());
 }
 
 TEST(ProgressWorker, RunsOnceTheWindowThreadStartsAndAFailureLeavesTheViewerSound) {
-    unsetenv("DISPLAY");
+    SetEnvironmentValue("DISPLAY", std::nullopt);
     ProgressViewerUnitInitialize();
     std::atomic<int> runs{0};
     {
@@ -259,27 +262,6 @@ TEST(ProgressWorker, RunsOnceTheWindowThreadStartsAndAFailureLeavesTheViewerSoun
     }
     EXPECT_EQ(runs, 1);
     ProgressViewerUnitFinalize();
-}
-
-TEST(ProgressNoServer, ADisplayWithoutAServerLeavesTheViewerWorkingWithoutAWindow) {
-    setenv("DISPLAY", ":65000", 1);  // no server listens there
-    ProgressViewerUnitInitialize();
-    {
-        auto viewer = TProgressViewer::Create("x", true, true);
-        viewer->SetString(10, "line", 0, false, clDefault, 15, -1, "");
-        // The window thread goes round its loop all the same and lays the lines out.
-        EXPECT_TRUE(WaitFor([&] {
-            bool laidOut = false;
-            Access::WithLinesLocked(*viewer, [&] { laidOut = Access::LayoutValid(*viewer); });
-            return laidOut;
-        }));
-        EXPECT_GT(Access::TextBlockHeight(*viewer), 0);
-        EXPECT_EQ(viewer->Window(), 0u);
-        EXPECT_NO_THROW(viewer->CheckCancel());
-        viewer->Finish();
-    }
-    ProgressViewerUnitFinalize();
-    unsetenv("DISPLAY");
 }
 
 }  // namespace

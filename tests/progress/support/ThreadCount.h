@@ -1,0 +1,4 @@
+#pragma once
+
+// How many threads this process has now, as the system counts them.
+int ThreadCount();
