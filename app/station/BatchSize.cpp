@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TBatchSize::TBatchSize(int mostRows) : FMost(std::max(1, mostRows)) {}
+TBatchSize::TBatchSize(int mostRows, int firstSingleRows)
+    : FMost(std::max(1, mostRows)), FRows(firstSingleRows > 0 ? 1 : FMost), FSinglesLeft(firstSingleRows) {}
 
 void TBatchSize::Answered(int rows, TDuration elapsed) noexcept {
     if (FSinglesLeft > 0) {

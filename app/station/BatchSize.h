@@ -16,7 +16,8 @@ public:
     // Rows sent one a batch at the start.
     static constexpr int kFirstSingleRows = 8;
 
-    explicit TBatchSize(int mostRows);
+    // With no single rows first, the batches start as large as they may be.
+    explicit TBatchSize(int mostRows, int firstSingleRows = kFirstSingleRows);
 
     int Rows() const noexcept { return FRows; }
     int MostRows() const noexcept { return FMost; }
@@ -28,6 +29,6 @@ public:
 
 private:
     int FMost;
-    int FRows = 1;
-    int FSinglesLeft = kFirstSingleRows;
+    int FRows;
+    int FSinglesLeft;
 };

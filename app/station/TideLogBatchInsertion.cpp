@@ -23,8 +23,11 @@ void SetPositiveOrNull(TIBParam& param, int32_t value) {
 }  // namespace
 
 TTideLogBatchInsertion::TTideLogBatchInsertion(TIBDataSet& dsTideLogW, TQLXLogger& log, TAnswered onAnswered,
-                                               int mostBlockRows)
-    : FOneRow(dsTideLogW), FLog(log), FOnAnswered(std::move(onAnswered)), FSize(mostBlockRows) {
+                                               int mostBlockRows, int firstSingleRows)
+    : FOneRow(dsTideLogW),
+      FLog(log),
+      FOnAnswered(std::move(onAnswered)),
+      FSize(mostBlockRows, firstSingleRows) {
     FBlock.SetDatabase(dsTideLogW.Database());
     FBlock.SetTransaction(dsTideLogW.Transaction());
 }
@@ -39,26 +42,15 @@ void TTideLogBatchInsertion::Flush() {
 }
 
 void TTideLogBatchInsertion::SendBatch() {
-    const int rows = std::min(static_cast<int>(FQueue.size()), FSize.Rows());
     if (!PrepareBlock()) {
         SendOneRow();
         return;
     }
+    const int rows = std::min(static_cast<int>(FQueue.size()), FSize.Rows());
     const auto started = std::chrono::steady_clock::now();
-    int refused = -1;
-    try {
-        refused = ExecuteBlock(rows);
-    } catch (const std::exception& failure) {
-        if (!IsRowRefusal(failure)) throw;
-        // The block failed as a whole and left nothing behind: a limit of the server was passed,
-        // or it cannot run the block; smaller batches, and one row alone at last, go on.
-        if (rows == 1) {
-            SendOneRow();
-            return;
-        }
-        FSize.Limit(rows / 2);
-        return;
-    }
+    // A failure of the execution itself ends the run: whether some of the rows stayed is not
+    // known then, and sending them again could insert them twice.
+    const int refused = ExecuteBlock(rows);
     FSize.Answered(rows, std::chrono::steady_clock::now() - started);
     const int inserted = refused < 0 ? rows : refused;
     for (int i = 0; i < inserted; ++i) {

@@ -18,8 +18,10 @@ class TQLXLogger;
 //
 // Every row is answered in the order it was added: its log line is written and `onAnswered` is
 // called with it (Refused set) once its batch's answer is known. A failure that ends the run throws
-// EIBError (the queued rows stay unanswered); a block the server cannot take, as a whole, makes the
-// batches smaller, down to one row, then the one-row insert.
+// EIBError (the queued rows stay unanswered), and so does any failure of a block's execution, after
+// which it is not known which rows stayed. A block the server cannot prepare (too many rows for one
+// request, or no such statement on the server) is prepared again with half the slots, down to one,
+// and then the rows go through the one-row insert.
 class TTideLogBatchInsertion {
 public:
     using TAnswered = std::function<void(const TTideLogRow& row)>;
@@ -29,9 +31,10 @@ public:
     static constexpr int kMostBlockRows = 128;
 
     // Inserts through dsTideLogW's database and transaction, and through dsTideLogW itself for
-    // one row.
+    // one row; the first `firstSingleRows` rows go one a batch (TBatchSize).
     TTideLogBatchInsertion(TIBDataSet& dsTideLogW, TQLXLogger& log, TAnswered onAnswered,
-                           int mostBlockRows = kMostBlockRows);
+                           int mostBlockRows = kMostBlockRows,
+                           int firstSingleRows = TBatchSize::kFirstSingleRows);
 
     // Queues `row`, and sends the queued rows once they fill a batch.
     void Add(TTideLogRow row);

@@ -13,19 +13,24 @@ std::string SlotParams(int slot) {
            " TYPE OF COLUMN TIDELOG.TD_LITERS = :LT" + n;
 }
 
-// One slot's insert, with the constant columns of the one-row insert. The block's variables
-// stand without a colon, which would make them parameters of the data set.
+// A variable of the block in a statement of its body. Written ':"NAME"', so that the data set does
+// not take it for a parameter ":NAME" of its own.
+std::string Var(const char* field, const std::string& slot) {
+    return std::string(":\"") + field + slot + "\"";
+}
+
+// One slot's insert, with the constant columns of the one-row insert.
 std::string SlotInsert(int slot) {
     const std::string n = std::to_string(slot);
     return "IF (U" + n +
-           " = 1) THEN BEGIN\n"
+           " = 1 AND REFUSED < 0) THEN BEGIN\n"
            "INSERT INTO TIDELOG (TU_ID, TD_TURECID, OP_OFCID, OP_ID, CAR_OFCID, CAR_ID, TD_TIME, GSM_ID, "
-           "TD_LITERS, TD_TEHTIDE, TRK_NUM, TC_NUM, TD_ISTIDE, TD_UDVES) VALUES (TU" +
-           n + ", REC" + n + ", OFC" + n + ", OP" + n + ", OFC" + n + ", CAR" + n + ", TM" + n + ", 1, LT" +
-           n +
+           "TD_LITERS, TD_TEHTIDE, TRK_NUM, TC_NUM, TD_ISTIDE, TD_UDVES) VALUES (" +
+           Var("TU", n) + ", " + Var("REC", n) + ", " + Var("OFC", n) + ", " + Var("OP", n) + ", " +
+           Var("OFC", n) + ", " + Var("CAR", n) + ", " + Var("TM", n) + ", 1, " + Var("LT", n) +
            ", 0, 1, 1, 1, 0);\n"
-           "WHEN ANY DO BEGIN REFUSED = " +
-           n + "; EXIT; END\nEND\n";
+           "WHEN ANY DO REFUSED = " +
+           n + ";\nEND\n";
 }
 
 }  // namespace
@@ -37,8 +42,10 @@ std::string TideLogBlockSql(int slots) {
         params += (slot == 0 ? "" : ",\n") + SlotParams(slot);
         body += SlotInsert(slot);
     }
+    // The server answers a block's output parameters as a row, which SUSPEND gives; the
+    // execution reads that one row, after the inserts have all run.
     return "EXECUTE BLOCK (\n" + params + ")\nRETURNS (REFUSED INTEGER) AS\nBEGIN\nREFUSED = -1;\n" + body +
-           "END";
+           "SUSPEND;\nEND";
 }
 
 std::string TideLogSlotParam(const char* field, int slot) {

@@ -6,8 +6,9 @@
 // executable block whose slot i (from 0) has the parameters U<i> (1 when the slot holds a row),
 // TU<i>, REC<i>, OFC<i>, OP<i>, CAR<i>, TM<i> and LT<i>, typed as TIDELOG's columns, which it
 // inserts as InsertTideLogSql does. Each slot's insert has a savepoint of its own: a row the
-// server refuses is undone alone, the block stops there and answers REFUSED, the slot of that row;
-// -1 when every used slot was inserted. Rows before the refused one stay inserted.
+// server refuses is undone alone, the slots after it are skipped, and the block answers one row,
+// REFUSED: the slot of that row, or -1 when every used slot was inserted. Rows before the refused
+// one stay inserted.
 std::string TideLogBlockSql(int slots);
 
 // The parameter of `field` ("U", "TU", "REC", ...) of slot `slot`.
