@@ -42,7 +42,9 @@ void TTideLogBatchInsertion::Flush() {
 }
 
 void TTideLogBatchInsertion::SendBatch() {
-    if (!PrepareBlock()) {
+    // The first rows go through the one-row insert: a short run needs no block, whose preparation
+    // costs more than a few rows.
+    if (FSize.InFirstSingleRows() || !PrepareBlock()) {
         SendOneRow();
         return;
     }

@@ -11,8 +11,9 @@
 class TQLXLogger;
 
 // Inserts restored rows many to a round trip: an executable block of row slots (TideLogBlockSql),
-// prepared once, takes a batch of queued rows in one execution. The block stops at the first row
-// the server refuses; that row then goes alone through the one-row insert (InsertTideLogRow), whose
+// prepared once, takes a batch of queued rows in one execution. The first rows of a run go one by
+// one through the one-row insert (TBatchSize); the block is prepared after them. The block stops at the first
+// row the server refuses; that row then goes alone through the one-row insert (InsertTideLogRow), whose
 // result counts and whose log line carries the server's message, and the next batch starts after it.
 // So what a failure of an insertion means is decided by IsRowRefusal alone (RowRefusal.h).
 //
