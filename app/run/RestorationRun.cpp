@@ -100,6 +100,8 @@ void TRestorationRun::WorkInTransaction() {
     FComponents.TranWrite.StartTransaction();
     try {
         FRestored = std::make_unique<TRestoredRecords>(FComponents);
+        FInsertion = std::make_unique<TTideLogBatchInsertion>(
+            FComponents.dsTideLogW, FLog, [this](const TTideLogRow& row) { RowAnswered(row); });
         ScanEvents();
         Decide();
     } catch (const EIBError& failure) {
@@ -167,6 +169,7 @@ void TRestorationRun::ScanEvents() {
         ExamineRow();
         dsRead.Next();
     }
+    FInsertion->Flush();
     ShowLine(20, "4) Проверка базы завершена!", clGreen);
 }
 
@@ -201,16 +204,18 @@ bool TRestorationRun::RecogniseRestoredRecord(std::int32_t controller) {
 
 void TRestorationRun::RestoreMissing(std::int32_t controller) {
     const std::int32_t recordNumber = FNumbering.NextMissing(controller);
-    TTideLogRow row = EventRowToRestore(FComponents.dsRead, recordNumber);
-    const bool taken = InsertTideLogRow(FComponents.dsTideLogW, FLog, row);
+    FInsertion->Add(EventRowToRestore(FComponents.dsRead, recordNumber));
+}
+
+void TRestorationRun::RowAnswered(const TTideLogRow& row) {
     FPreview.Add(row);
     if (FRowSink) FRowSink(row);
-    if (!taken) {
+    if (row.Refused) {
         ++FRefusedCount;
         return;
     }
     ++FInsertedCount;
-    FRestored->Inserted(controller, recordNumber);
+    FRestored->Inserted(row.Controller, row.RecordNumber);
     ShowLine(40, Format("   Вставлено записей: %d", {FInsertedCount}), clRed);
 }
 
@@ -258,6 +263,7 @@ void TRestorationRun::CloseAll() noexcept {
         FComponents.Database.Close();
     } catch (const std::exception&) {
     }
+    FInsertion.reset();
     FRestored.reset();
     if (FViewer) {
         try {

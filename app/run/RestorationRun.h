@@ -8,6 +8,7 @@
 #include "app/run/RecordNumbering.h"
 #include "app/run/RestoredRowsPreview.h"
 #include "app/run/RunProgress.h"
+#include "app/station/TideLogBatchInsertion.h"
 #include "app/station/TideLogRow.h"
 
 class TStationComponents;
@@ -51,7 +52,7 @@ public:
     std::int32_t InsertedCount() const { return FInsertedCount; }
 
     // Called on the run's thread with every row the run tries to restore, refused ones included,
-    // right after its insertion.
+    // once the server has answered its insertion.
     using TRowSink = std::function<void(const TTideLogRow&)>;
     void SetRowSink(TRowSink sink) { FRowSink = std::move(sink); }
 
@@ -70,6 +71,8 @@ private:
     void FetchAllRows();
     void ExamineRow();
     void RestoreMissing(std::int32_t controller);
+    // Counts and shows a row whose insertion the server has answered.
+    void RowAnswered(const TTideLogRow& row);
     bool RecogniseRestoredRecord(std::int32_t controller);
     void Decide();
     void CloseAll() noexcept;
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<TCancelWatcher> FCancelWatcher;
     bool FCancelReachedServer = false;  // the watcher stopped a call on the server
     std::unique_ptr<TRestoredRecords> FRestored;
+    std::unique_ptr<TTideLogBatchInsertion> FInsertion;
     TRecordNumbering FNumbering;
     std::int32_t FInsertedCount = 0;
     std::int32_t FRefusedCount = 0;  // rows the server refused in this run

@@ -1,5 +1,6 @@
 #include "app/run/RestoredRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,22 +8,16 @@
 
 namespace {
 
-// The lookup: the records without an operator of one controller in a span of whole seconds
-// that holds the matching window; the exact window is applied to the times read back.
+// The records without an operator of every controller, read once.
 constexpr const char* kLookupSql =
-    "SELECT t.TD_TURECID, t.TD_TIME FROM TIDELOG t"
-    " WHERE (t.TU_ID = :TU_ID) AND (t.TD_TIME BETWEEN :TIME_FROM AND :TIME_TILL)"
-    " AND ((t.OP_OFCID IS NULL) OR (t.OP_ID IS NULL))"
-    " ORDER BY t.TD_TURECID";
+    "SELECT t.TU_ID, t.TD_TURECID, t.TD_TIME FROM TIDELOG t"
+    " WHERE (t.OP_OFCID IS NULL) OR (t.OP_ID IS NULL)";
 
 // Times in the server's units of 1/10000 second.
 constexpr double kTicksPerDay = 864000000.0;
 // Half the matching window as the server computes it: 1/30000 of a day to eight decimals
 // (0.00003333 days, 2.879712 s), at the server's precision.
 constexpr long long kWindowTicks = 28797;
-// Whole-second bounds that hold the window whatever the truncation of the parameters.
-constexpr double kSpanBefore = 3.0 / 86400.0;
-constexpr double kSpanAfter = 4.0 / 86400.0;
 
 long long Ticks(double dateTime) {
     return std::llround(dateTime * kTicksPerDay);
@@ -36,20 +31,32 @@ TRestoredRecords::TRestoredRecords(TStationComponents& components) {
     FLookup.SetSelectSQL(kLookupSql);
 }
 
-std::optional<std::int32_t> TRestoredRecords::Take(std::int32_t controller, double eventTime) {
-    FLookup.Close();
-    FLookup.ParamByName("TU_ID").SetAsInteger(controller);
-    FLookup.ParamByName("TIME_FROM").SetAsDateTime(eventTime - kSpanBefore);
-    FLookup.ParamByName("TIME_TILL").SetAsDateTime(eventTime + kSpanAfter);
+void TRestoredRecords::Load() {
     FLookup.Open();
-    std::optional<std::int32_t> found;
-    for (FLookup.FetchAll(); !FLookup.Eof() && !found; FLookup.Next()) {
-        const std::int32_t recordNumber = FLookup.FieldByName("TD_TURECID").AsInteger();
-        const long long distance =
-            std::llabs(Ticks(FLookup.FieldByName("TD_TIME").AsDateTime()) - Ticks(eventTime));
-        if (distance <= kWindowTicks && !FTaken.contains({controller, recordNumber})) found = recordNumber;
-    }
+    for (FLookup.FetchAll(); !FLookup.Eof(); FLookup.Next())
+        FRecords[FLookup.FieldByName("TU_ID").AsInteger()].push_back(
+            {Ticks(FLookup.FieldByName("TD_TIME").AsDateTime()),
+             FLookup.FieldByName("TD_TURECID").AsInteger()});
     FLookup.Close();
-    if (found) FTaken.emplace(controller, *found);
-    return found;
+    for (auto& [controller, records] : FRecords)
+        std::sort(records.begin(), records.end(),
+                  [](const TRecord& a, const TRecord& b) { return a.Ticks < b.Ticks; });
+    FLoaded = true;
+}
+
+std::optional<std::int32_t> TRestoredRecords::Take(std::int32_t controller, double eventTime) {
+    if (!FLoaded) Load();
+    const auto found = FRecords.find(controller);
+    if (found == FRecords.end()) return std::nullopt;
+    const std::vector<TRecord>& records = found->second;
+    const long long event = Ticks(eventTime);
+    // Of the free records within the window, the one of the lowest number.
+    std::optional<std::int32_t> taken;
+    auto record = std::lower_bound(records.begin(), records.end(), event - kWindowTicks,
+                                   [](const TRecord& r, long long ticks) { return r.Ticks < ticks; });
+    for (; record != records.end() && record->Ticks <= event + kWindowTicks; ++record)
+        if ((!taken || record->Number < *taken) && !FTaken.contains({controller, record->Number}))
+            taken = record->Number;
+    if (taken) FTaken.emplace(controller, *taken);
+    return taken;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/db/IBDataSet.h"
 
@@ -13,7 +15,8 @@ class TStationComponents;
 // records restored for events whose operator number resolves to no operator. An event of that
 // kind takes such a record of its controller within the matching window as its own, so that a
 // later run does not restore it again. Each record serves one event only; so does each record
-// this run inserts.
+// this run inserts. The records are read once, at the first lookup, in the run's transaction:
+// the records this run inserts are taken already, so they need not be read.
 class TRestoredRecords {
 public:
     // Reads through the components' database and transaction.
@@ -34,6 +37,17 @@ public:
     }
 
 private:
+    // A record without an operator: its time in the server's units of 1/10000 s, its number.
+    struct TRecord {
+        long long Ticks;
+        std::int32_t Number;
+    };
+
+    void Load();
+
     TIBDataSet FLookup;
+    bool FLoaded = false;
+    // Each controller's records, by time.
+    std::map<std::int32_t, std::vector<TRecord>> FRecords;
     std::set<std::pair<std::int32_t, std::int32_t>> FTaken;
 };

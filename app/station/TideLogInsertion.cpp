@@ -26,6 +26,19 @@ TLitres LitresOfTenths(int32_t tenths) {
     return static_cast<TLitres>(tenths) * 1000;
 }
 
+float LitresAsFloat(TLitres litres) {
+    return static_cast<float>(static_cast<long double>(litres) / static_cast<long double>(TenThousandths));
+}
+
+std::string TideLogRowDescription(const TTideLogRow& row) {
+    return TideLogRowDescription(row.Controller, row.RecordNumber, row.Office, row.OpId, row.CarId, row.Time,
+                                 row.Litres, row.OpNumber, row.CarNumber, row.OpShortName, row.CarText);
+}
+
+void LogInsertedRow(TQLXLogger& log, const TTideLogRow& row) {
+    log.Log("Запись добавлена: " + TideLogRowDescription(row), lkInfo);
+}
+
 std::string TideLogRowDescription(int32_t controller, int32_t recordNumber, int32_t office, int32_t opId,
                                   int32_t carId, TDateTime eventTime, TLitres litres, int32_t opNumber,
                                   int32_t carNumber, const std::string& opShortName,
@@ -50,8 +63,7 @@ bool InsertTideLogRow(TIBDataSet& dsTideLogW, TQLXLogger& log, int32_t controlle
     SetPositiveOrNull(dsTideLogW, "OPID", opId);
     SetPositiveOrNull(dsTideLogW, "CARID", carId);
     dsTideLogW.ParamByName("TIME").SetAsDateTime(eventTime);
-    dsTideLogW.ParamByName("LITERS").SetAsFloat(
-        static_cast<float>(static_cast<long double>(litres) / static_cast<long double>(TenThousandths)));
+    dsTideLogW.ParamByName("LITERS").SetAsFloat(LitresAsFloat(litres));
     const std::string description =
         TideLogRowDescription(controller, recordNumber, office, opId, carId, eventTime, litres, opNumber,
                               carNumber, opShortName, carText);

@@ -19,6 +19,15 @@ std::string TideLogRowDescription(int32_t controller, int32_t recordNumber, int3
                                   int32_t carNumber, const std::string& opShortName,
                                   const std::string& carText);
 
+// The litres as the single-precision value that TD_LITERS receives.
+float LitresAsFloat(TLitres litres);
+
+// The description of `row` in the log.
+std::string TideLogRowDescription(const TTideLogRow& row);
+
+// Logs the line of a row the server took.
+void LogInsertedRow(TQLXLogger& log, const TTideLogRow& row);
+
 // Inserts one TIDELOG row through dsTideLogW in its open transaction and logs
 // it. Returns true when the server took the row; a row the server refuses is
 // logged as an error and gives false. Failures before the execution (a

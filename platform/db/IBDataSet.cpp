@@ -110,6 +110,19 @@ void TIBDataSet::ExecSQL() {
     if (after && after != transaction) throw Exception("Оператор изменил транзакцию");
 }
 
+void TIBDataSet::ExecProcedure() {
+    Prepare();
+    if (!handles_->output) throw Exception("Оператор не возвращает значений");
+    ExecSQL();
+    rows_.SetColumns(detail::ReadResultColumns(handles_->output.Get()));
+    for (const TIBColumn& column : rows_.Columns())
+        fieldIndex_.emplace(AsciiUpper(column.name), column.index);
+    rows_.Append(reinterpret_cast<const std::byte*>(handles_->outputBuffer.data()));
+    active_ = true;
+    current_ = 0;
+    eof_ = false;
+}
+
 void TIBDataSet::Open() {
     Close();
     Prepare();

@@ -54,6 +54,9 @@ public:
 
     // Executes a statement that returns no rows.
     void ExecSQL();
+    // Executes a statement that answers with one row of output parameters (an executable block
+    // or procedure) and makes that row the current one, read with FieldByName until Close.
+    void ExecProcedure();
     // Executes a select and reads its first row.
     void Open();
     // Reads every remaining row of the result; the current row stays.

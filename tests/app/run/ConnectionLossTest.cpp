@@ -167,3 +167,42 @@ TEST(ConnectionLossTest, AServerStoppedInTheScanFailsTheRunAndTheNextClickConnec
     ExpectLogTellsOfTheLostConnection(h);
     ExpectNextClickConnectsAfresh(h, server.Settings());
 }
+
+// Twenty rows of controller 1 to restore: after the first rows, one at a time, they go many to an
+// execution, and record 12 lies inside such a batch. The connection ended while the server inserts
+// that batch fails the run as a lost connection, with no row taken for refused and nothing
+// committed; the next run restores every row.
+TEST(ConnectionLossTest, AConnectionEndedInTheMiddleOfABatchCommitsNothingAndTheNextRunRestoresEverything) {
+    constexpr int kRows = 20;
+    std::string events;
+    for (int minute = 10; minute < 10 + kRows; ++minute)
+        events += Event(1, ("2024-05-01 08:" + std::to_string(minute) + ":00").c_str());
+    TRunHarness h;
+    h.Db.Execute(kStation + events + SlowInsertionOfRecord(1, 12));
+    std::jthread administrator([&h] {
+        if (WaitUntilTheSlowInsertionRuns(h.Db)) DropRunAttachment(h.Db);
+    });
+    h.Click(TRunHarness::InputsOf(h.Db));
+    administrator.join();
+
+    // Rows 1 to 8 went one at a time, 9 and 10 together; 11 shared the lost batch with 12.
+    EXPECT_EQ(h.Inserted, 10);
+    ASSERT_EQ(h.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(h.Boxes.Shown[0].Icon, TMsgIcon::Error);
+    EXPECT_EQ(h.Boxes.Shown[0].Text.rfind(IBErrorAdvice(TIBErrorCause::ConnectionLost) + "\r\n", 0), 0u)
+        << h.Boxes.Shown[0].Text;
+    EXPECT_EQ(h.LogText().find("Ошибка при добавлении записи"), std::string::npos) << h.LogText();
+    ExpectLogTellsOfTheLostConnection(h);
+    EXPECT_FALSE(h.Components.Database.Connected());
+    EXPECT_TRUE(h.Db.Query(kRestoredRows).empty());
+
+    h.Db.Execute("DROP TRIGGER SLOW_INSERTION;\n");
+    h.Boxes.Shown.clear();
+    h.Viewer = TViewerRecord();
+    h.Click(TRunHarness::InputsOf(h.Db));
+    ASSERT_EQ(h.Boxes.Shown.size(), 2u);
+    EXPECT_EQ(h.Boxes.Shown[1].Text, "Данные сохранены в базе данных: 20 записей.");
+    TTextRows restored;
+    for (int number = 1; number <= kRows; ++number) restored.push_back({"1", std::to_string(number), "1"});
+    EXPECT_EQ(h.Db.Query(kRestoredRows), restored);
+}
