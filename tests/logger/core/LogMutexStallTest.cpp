@@ -8,6 +8,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/sysutils/System.h"
 #include "tests/logger/core/LogMutexStall.h"
+#include "tests/logger/support/LogTestSupport.h"
 #include "tests/support/system/TestChild.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 TEST_CHILD_ROLE(LogAndHoldTheMutex) {
     const TQLXLoggerUnit unit;
     TQLXLogger logger(arguments.at(0));
-    logger.FFeedWindow = 1;
+    logger.FFeedWindow = FeedWindow(1);
     logger.FFeedPost = [&](HWND, std::uint32_t) {
         SignalReady();
         while (!FileExists(arguments.at(1))) Sleep(10);

@@ -10,6 +10,7 @@
 
 #include "logger/QLXLogger.h"
 #include "tests/logger/core/LogMutexStall.h"
+#include "tests/logger/support/LogTestSupport.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
             close(ready[0]);
             if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(4);
             TQLXLogger logger(file);
-            logger.FFeedWindow = 1;
+            logger.FFeedWindow = FeedWindow(1);
             // The feed step runs while the line's locks are held.
             logger.FFeedPost = [&](HWND, std::uint32_t) {
                 const char c = 1;
