@@ -44,6 +44,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 constexpr const wchar_t* kSessionWindowClass = L"RaruduzConsoleSession";
 
+// The system's numbers of the two messages that WinApi.h leaves to the windowing layer's header,
+// which this program does not use.
+constexpr UINT kCloseMessage = 0x0010;    // WM_CLOSE
+constexpr UINT kDestroyMessage = 0x0002;  // WM_DESTROY
+
 LRESULT CALLBACK SessionWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_QUERYENDSESSION:
@@ -54,11 +59,11 @@ LRESULT CALLBACK SessionWindowProcedure(HWND window, UINT message, WPARAM wParam
                 AwaitTheProgramsEnd();
             }
             return 0;
-        case WM_CLOSE:
-            DestroyWindow(window);
+        case kCloseMessage:
+            winapi::DestroyWindow(window);
             return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
+        case kDestroyMessage:
+            winapi::PostQuitMessage(0);
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
@@ -81,7 +86,7 @@ struct TInterruptFlag::TSaved {
         CloseHandle(created);
     }
     ~TSaved() {
-        if (const HWND window = Window.load()) PostMessageW(window, WM_CLOSE, 0, 0);
+        if (const HWND window = Window.load()) PostMessageW(window, kCloseMessage, 0, 0);
         // A thread kept by the session's end waits for the process to end: it is left to that.
         if (gFirstStatus.load() == kExitHangUp)
             Thread.detach();
@@ -100,9 +105,9 @@ struct TInterruptFlag::TSaved {
         Window.store(window);
         SetEvent(created);
         if (!window) return;
-        MSG message{};
+        winapi::MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
+            winapi::TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }

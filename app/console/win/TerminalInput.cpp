@@ -88,6 +88,9 @@ private:
 
 }  // namespace
 
+// The system's code of the Enter key (VK_RETURN, which WinApi.h leaves to the windowing layer's header).
+constexpr WORD kReturnKey = 0x0D;
+
 void WakePrompt() {
     const std::lock_guard lock(gPromptLock);
     if (!gPrompting) return;
@@ -96,7 +99,7 @@ void WakePrompt() {
         enter[i].EventType = KEY_EVENT;
         enter[i].Event.KeyEvent.bKeyDown = i == 0;
         enter[i].Event.KeyEvent.wRepeatCount = 1;
-        enter[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        enter[i].Event.KeyEvent.wVirtualKeyCode = kReturnKey;
         enter[i].Event.KeyEvent.wVirtualScanCode = 0x1C;
         enter[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
     }
