@@ -66,10 +66,10 @@ bool OpenedALink(HANDLE file) {
     return GetFileInformationByHandle(file, &info) != 0 && IsLink(info.dwFileAttributes);
 }
 
-// The byte whose lock (LockFileEx) stands for the right to append: appenders take it shared for one
-// write, HoldAgainstAppends takes it exclusively. It lies far beyond any real content, so that the
-// system's locks, which hold against reads and writes of the bytes they cover, keep nothing of the
-// file itself from anybody; readers never take it.
+// The byte whose lock (LockFileEx) stands for the right to append: an appender takes it exclusively
+// for its one write, and so does HoldAgainstAppends, for longer. It lies far beyond any real content, so that
+// the system's locks, which hold against reads and writes of the bytes they cover, keep nothing of the file
+// itself from anybody; readers never take it.
 constexpr ULONGLONG kAppendLockByte = 0x7FFFFFFFFFFFFFFEULL;
 
 OVERLAPPED AppendLockPlace() {
@@ -97,10 +97,13 @@ void ReleaseAppendLock(HANDLE file) {
     UnlockFileEx(file, 0, 1, 0, &place);
 }
 
-// Holds an appender's shared lock of kAppendLockByte for the life of the object.
+// Holds an appender's lock of kAppendLockByte for the life of the object. Exclusive: the end of the
+// file then stays where the appender finds it until its write is done, which Wine needs (it writes
+// through an append-only handle at the file's position, not at its end).
 class TAppendTurn {
 public:
-    TAppendTurn(HANDLE file, int32_t timeoutMs) : file_(file), taken_(TakeAppendLock(file, 0, timeoutMs)) {}
+    TAppendTurn(HANDLE file, int32_t timeoutMs)
+        : file_(file), taken_(TakeAppendLock(file, LOCKFILE_EXCLUSIVE_LOCK, timeoutMs)) {}
     ~TAppendTurn() {
         if (taken_) ReleaseAppendLock(file_);
     }
@@ -191,6 +194,10 @@ int64_t TFileStream::AppendBuffer(const void* buffer, int64_t count, int32_t tim
                          FILE_APPEND_DATA | SYNCHRONIZE, FALSE, 0))
         ThrowWriteError(winapi::LastError());
     const TUniqueHandle appender(appendOnly);
+    // No other appender may move the end meanwhile: the position at the end is where Windows writes
+    // anyway, and where Wine writes too.
+    const LARGE_INTEGER none{};
+    if (!SetFilePointerEx(file, none, nullptr, FILE_END)) ThrowWriteError(winapi::LastError());
     DWORD put = 0;
     const bool written = WriteFile(appender.Get(), buffer, static_cast<DWORD>(count), &put, nullptr) != 0;
     const int writeError = written ? 0 : winapi::LastError();

@@ -133,6 +133,12 @@ TEST_F(ProgressWindowScreen, ShowsTheFrameItDrewWithItsCyrillicLines) {
     const winapi::RECT r = Bounds(window);
     const winapi::RECT b = Bounds(ButtonOf(window));
     const TRect button = Rect(b.left - r.left, b.top - r.top, b.right - r.left, b.bottom - r.top);
+    // The window thread draws its first frame after the window has its size.
+    ASSERT_TRUE(WaitFor([&] {
+        bool drawn = false;
+        Access::WithFrameHeld(*viewer, [&] { drawn = Access::Image(*viewer).Width() == r.right - r.left; });
+        return drawn;
+    })) << "the window drew no frame of its size";
     Access::WithFrameHeld(*viewer, [&] {
         frame.Assign(Access::Image(*viewer));
         screen = CaptureUntil(
