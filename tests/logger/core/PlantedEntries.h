@@ -24,5 +24,5 @@ bool Plant(const std::string& name, TPlanted kind, const std::string& content, s
 // the file at all.
 bool OthersHaveRights(const std::string& name);
 
-// Makes an own file that others may read but not write.
+// Makes an own file that others may read but not write; false where the system cannot keep that.
 bool PlantReadableByOthers(const std::string& name, const std::string& content);

@@ -130,15 +130,19 @@ TEST_F(ProgressWindowScreen, ShowsTheFrameItDrewWithItsCyrillicLines) {
     const std::string folder = WindowsArtifactsFolder();
     TScreenImage screen;
     TBitmap frame;
-    const winapi::RECT r = Bounds(window);
-    const winapi::RECT b = Bounds(ButtonOf(window));
-    const TRect button = Rect(b.left - r.left, b.top - r.top, b.right - r.left, b.bottom - r.top);
-    // The window thread draws its first frame after the window has its size.
+    // The window thread draws a frame of the window's size once the window has taken it.
+    winapi::RECT r{};
     ASSERT_TRUE(WaitFor([&] {
+        r = Bounds(window);
         bool drawn = false;
-        Access::WithFrameHeld(*viewer, [&] { drawn = Access::Image(*viewer).Width() == r.right - r.left; });
+        Access::WithFrameHeld(*viewer, [&] {
+            drawn = Access::Image(*viewer).Width() == r.right - r.left &&
+                    Access::Image(*viewer).Height() == r.bottom - r.top;
+        });
         return drawn;
     })) << "the window drew no frame of its size";
+    const winapi::RECT b = Bounds(ButtonOf(window));
+    const TRect button = Rect(b.left - r.left, b.top - r.top, b.right - r.left, b.bottom - r.top);
     Access::WithFrameHeld(*viewer, [&] {
         frame.Assign(Access::Image(*viewer));
         screen = CaptureUntil(

@@ -25,6 +25,26 @@ bool SameSid(PSID sid, std::vector<BYTE>& known) {
     return !known.empty() && EqualSid(sid, known.data());
 }
 
+// Whether the file's access list grants the principal all of `rights` in one entry.
+bool ListGrants(const std::wstring& wide, std::vector<BYTE>& sid, DWORD rights) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &list, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const std::unique_ptr<void, TLocalFree> owned(descriptor);
+    if (list == nullptr) return false;
+    for (DWORD i = 0; i < list->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(list, i, &entry)) return false;
+        const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+        if (allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+            SameSid(const_cast<DWORD*>(&allowed->SidStart), sid) && (allowed->Mask & rights) == rights)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool GrantFileRights(const std::string& name, WELL_KNOWN_SID_TYPE principal, DWORD rights) {
@@ -47,8 +67,22 @@ bool GrantFileRights(const std::string& name, WELL_KNOWN_SID_TYPE principal, DWO
     PACL added = nullptr;
     if (SetEntriesInAclW(1, &grant, old, &added) != ERROR_SUCCESS) return false;
     const std::unique_ptr<ACL, TLocalFree> ownedList(added);
+    // Wine keeps only what Unix modes can say: an entry it drops is no grant.
     return SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                 added, nullptr) == ERROR_SUCCESS;
+                                 added, nullptr) == ERROR_SUCCESS &&
+           ListGrants(wide, sid, rights);
+}
+
+bool SystemKeepsAccessLists(const std::string& probeName) {
+    {
+        HANDLE probe = CreateFileW(detail::WidePath(probeName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(probe);
+    }
+    const bool kept = GrantFileRights(probeName, WinBuiltinUsersSid, FILE_WRITE_DATA | WRITE_DAC);
+    DeleteFileW(detail::WidePath(probeName).c_str());
+    return kept;
 }
 
 bool RemoveAccessList(const std::string& name) {
