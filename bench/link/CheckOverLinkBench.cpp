@@ -5,6 +5,7 @@
 // rows to restore takes at most 1.3 times the run with nothing to restore. Needs the private
 // server of scripts/test-firebird.sh (FB_TEST_*).
 //   check_link_bench [--events N]
+//   RARUDUZ_BENCH_CONSOLE=/path/to/other/raruduz check_link_bench   (another build, to compare)
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -48,6 +49,12 @@ const TStation& Station(int missing) {
     return *station;
 }
 
+// The console program measured: this build's, or another build's (RARUDUZ_BENCH_CONSOLE), to compare.
+const char* ConsoleExecutable() {
+    const char* other = std::getenv("RARUDUZ_BENCH_CONSOLE");
+    return other != nullptr && *other != '\0' ? other : RARUDUZ_CONSOLE_EXECUTABLE;
+}
+
 // `raruduz check` of `file` through `port` on loopback; its wall time. Rows found and not saved
 // (status 3) are what a check of a station with rows missing ends with.
 double CheckRun(const std::string& file, std::uint16_t port) {
@@ -56,7 +63,7 @@ double CheckRun(const std::string& file, std::uint16_t port) {
     if (pid == 0) {
         setenv("ISC_PASSWORD", Env("FB_TEST_PASSWORD").c_str(), 1);
         if (!freopen("/dev/null", "w", stdout)) _exit(1);
-        execl(RARUDUZ_CONSOLE_EXECUTABLE, "raruduz", "check", "--quiet", "--host", "127.0.0.1", "--port",
+        execl(ConsoleExecutable(), "raruduz", "check", "--quiet", "--host", "127.0.0.1", "--port",
               std::to_string(port).c_str(), file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
