@@ -8,12 +8,14 @@ TBatchSize::TBatchSize(int mostRows, int firstSingleRows)
 void TBatchSize::Answered(int rows, TDuration elapsed) noexcept {
     if (FSinglesLeft > 0) {
         FSinglesLeft -= rows;
-        if (FSinglesLeft <= 0) FRows = std::min(2, FMost);
+        if (FSinglesLeft <= 0) FRows = std::min(kFirstBatchRows, FMost);
         return;
     }
     if (elapsed > kBudget)
         FRows = std::max(1, FRows / 2);
-    else if (elapsed < kBudget / 2 && rows >= FRows)
+    else if (rows >= FRows && elapsed < kBudget / 8)
+        FRows = std::min(FRows * 4, FMost);
+    else if (rows >= FRows && elapsed < kBudget / 2)
         FRows = std::min(FRows * 2, FMost);
 }
 

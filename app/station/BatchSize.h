@@ -2,11 +2,12 @@
 
 #include <chrono>
 
-// How many rows the next batch of restored rows holds. The first rows go one a batch: they measure
-// the round trip before anything is risked on a link of unknown speed, and keep a short run's
-// insertion row by row, as quick to start as ever. Then the size doubles while a batch answers within half
-// the time budget and halves when one takes longer than the budget, so that a batch stays short in time (a
-// cancel waits at most for one batch), never beyond the most rows the server takes in one block.
+// How many rows the next batch of restored rows holds. The first row goes alone: it measures the
+// round trip, and a run of one row needs no block. The batches then start small, so that a link or a
+// server slower than thought risks little, and grow fast while a batch answers well within the time
+// budget: four times while it takes less than an eighth of it, twice while less than half. A batch that
+// takes longer than the budget halves the size, so that a batch stays short in time (a cancel waits at
+// most for one batch); the size never passes the most rows the server takes in one block.
 class TBatchSize {
 public:
     using TDuration = std::chrono::steady_clock::duration;
@@ -14,7 +15,9 @@ public:
     // The time one batch should take at most.
     static constexpr TDuration kBudget = std::chrono::milliseconds(250);
     // Rows sent one a batch at the start.
-    static constexpr int kFirstSingleRows = 8;
+    static constexpr int kFirstSingleRows = 1;
+    // Rows of the first batch after them.
+    static constexpr int kFirstBatchRows = 16;
 
     // With no single rows first, the batches start as large as they may be.
     explicit TBatchSize(int mostRows, int firstSingleRows = kFirstSingleRows);

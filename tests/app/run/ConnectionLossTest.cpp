@@ -17,9 +17,10 @@
 namespace {
 
 // Controller 1's rows are missing, missing, matched, missing, missing: the connection is lost at
-// the check of the fourth row, after two rows were restored, and that row must be inserted next.
+// the check of the fourth row, after two rows were found. The first went alone and was inserted; the
+// second waits for a batch, and so for the connection that is gone.
 constexpr int kLossAtCheck = 4;
-constexpr std::int32_t kInsertedBeforeLoss = 2;
+constexpr std::int32_t kInsertedBeforeLoss = 1;
 
 // The user attachments to the run's database other than the asking one.
 TTextRows OtherAttachments(const TStationTestDatabase& db) {
@@ -38,7 +39,9 @@ void DropRunAttachment(const TStationTestDatabase& db) {
 // The run ended with the error box alone, which names the `failure`, its rows rolled back and its
 // components closed.
 void ExpectFailedRunLeftNothing(const TRunHarness& h, const std::string& failure) {
-    EXPECT_EQ(h.Viewer.Checks, kLossAtCheck);
+    // The loss is noticed at the run's next call to the server: with found rows waiting for their
+    // batch, that may come some events later.
+    EXPECT_GE(h.Viewer.Checks, kLossAtCheck);
     EXPECT_EQ(h.Inserted, kInsertedBeforeLoss);
     ASSERT_EQ(h.Boxes.Shown.size(), 1u);
     EXPECT_EQ(h.Boxes.Shown[0].Caption, "Raruduzuz");
@@ -93,8 +96,8 @@ TEST(ConnectionLossTest, AnAttachmentDroppedInTheScanFailsTheRunAndTheNextClickC
 }
 
 // The connection ended by an administrator while the run's last row is inserted: the row is not
-// refused and the run does not go on to ask about the seven rows before it; it ends there, with
-// the error box.
+// refused and the run does not go on to ask about the rows before it; it ends there, with the error
+// box. The first row went alone; the other seven shared the lost batch.
 TEST(ConnectionLossTest, AConnectionEndedWhileARowIsInsertedEndsTheRunAtThatRow) {
     TRunHarness h;
     h.Db.Execute(kStation + NumberingCase() + SlowInsertionOfRecord(3, 11));
@@ -104,7 +107,7 @@ TEST(ConnectionLossTest, AConnectionEndedWhileARowIsInsertedEndsTheRunAtThatRow)
     h.Click(TRunHarness::InputsOf(h.Db));
     administrator.join();
 
-    EXPECT_EQ(h.Inserted, static_cast<std::int32_t>(kNumbered.size()) - 1);
+    EXPECT_EQ(h.Inserted, 1);
     ASSERT_EQ(h.Boxes.Shown.size(), 1u);
     EXPECT_EQ(h.Boxes.Shown[0].Caption, "Raruduzuz");
     EXPECT_EQ(h.Boxes.Shown[0].Icon, TMsgIcon::Error);
@@ -168,10 +171,9 @@ TEST(ConnectionLossTest, AServerStoppedInTheScanFailsTheRunAndTheNextClickConnec
     ExpectNextClickConnectsAfresh(h, server.Settings());
 }
 
-// Twenty rows of controller 1 to restore: after the first rows, one at a time, they go many to an
-// execution, and record 12 lies inside such a batch. The connection ended while the server inserts
-// that batch fails the run as a lost connection, with no row taken for refused and nothing
-// committed; the next run restores every row.
+// Twenty rows of controller 1 to restore: after the first row, alone, they go many to an execution, and
+// record 12 lies inside such a batch. The connection ended while the server inserts that batch fails the run
+// as a lost connection, with no row taken for refused and nothing committed; the next run restores every row.
 TEST(ConnectionLossTest, AConnectionEndedInTheMiddleOfABatchCommitsNothingAndTheNextRunRestoresEverything) {
     constexpr int kRows = 20;
     std::string events;
@@ -185,8 +187,8 @@ TEST(ConnectionLossTest, AConnectionEndedInTheMiddleOfABatchCommitsNothingAndThe
     h.Click(TRunHarness::InputsOf(h.Db));
     administrator.join();
 
-    // Rows 1 to 8 went one at a time, 9 and 10 together; 11 shared the lost batch with 12.
-    EXPECT_EQ(h.Inserted, 10);
+    // Row 1 went alone; 2 to 17, 11 among them, shared the lost batch with 12.
+    EXPECT_EQ(h.Inserted, 1);
     ASSERT_EQ(h.Boxes.Shown.size(), 1u);
     EXPECT_EQ(h.Boxes.Shown[0].Icon, TMsgIcon::Error);
     EXPECT_EQ(h.Boxes.Shown[0].Text.rfind(IBErrorAdvice(TIBErrorCause::ConnectionLost) + "\r\n", 0), 0u)

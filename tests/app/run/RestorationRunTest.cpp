@@ -216,16 +216,18 @@ TEST_F(RestorationRunTest, TheDetailsNameEveryRefusedRowAlsoPastTheFirstThousand
 
 TEST_F(RestorationRunTest, ACancelDuringTheScanRollsBackTheRowsInsertedSoFar) {
     H.Db.Execute(NumberingCase());
-    H.Viewer.CancelAtCheck = 6;  // after four rows of controller 1 were restored
+    // After four rows of controller 1 were found: the first went alone and was inserted, the other
+    // three wait for a batch.
+    H.Viewer.CancelAtCheck = 6;
     EXPECT_THROW(H.Run(), EProgressCancelByUser);
 
-    EXPECT_EQ(H.Inserted, 4);
+    EXPECT_EQ(H.Inserted, 1);
     EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
     EXPECT_TRUE(H.Boxes.Shown.empty());
     EXPECT_TRUE(H.Viewer.Finished);
     EXPECT_FALSE(H.Components.TranWrite.InTransaction());
     EXPECT_FALSE(H.Components.Database.Connected());
-    EXPECT_EQ(CountPrefix(H.LogMessages(), "Запись добавлена: "), 4u);
+    EXPECT_EQ(CountPrefix(H.LogMessages(), "Запись добавлена: "), 1u);
     // The log says that the rows it named as added were not saved.
     EXPECT_EQ(LastLogLines(H, 2), (std::vector<std::string>{"Прервано пользователем!", kAddedRowsNotSaved}));
 }
@@ -295,7 +297,8 @@ TEST_F(RestorationRunTest, AFailedCommitRollsBackAndLeavesTheDatabaseUnchanged) 
 }
 
 TEST_F(RestorationRunTest, ARecordNumberWithNoNextOneEndsTheRunWithARollback) {
-    // Controller 1 gets two rows restored before controller 2's last record leaves no number.
+    // Controller 1 gets two rows found before controller 2's last record leaves no number: the first
+    // went alone and was inserted, the second waits for a batch.
     H.Db.Execute(Event(1, "2024-05-01 08:00:00") + Event(1, "2024-05-01 09:00:00") +
                  Record(2, 2147483647, "2024-05-01 08:00:00") + Event(2, "2024-05-01 08:00:00") +
                  Event(2, "2024-05-01 09:00:00"));
@@ -308,7 +311,7 @@ TEST_F(RestorationRunTest, ARecordNumberWithNoNextOneEndsTheRunWithARollback) {
     // The failure, and that the rows logged as added before it were not saved.
     ExpectLogEndsWithError(H, "Контроллер 2: после записи №2147483647 нет следующего номера записи",
                            kAddedRowsNotSaved);
-    EXPECT_EQ(H.Inserted, 2);
+    EXPECT_EQ(H.Inserted, 1);
     EXPECT_TRUE(H.Db.Query(kRestoredRows).empty());
     EXPECT_TRUE(H.Boxes.Shown.empty());
     EXPECT_TRUE(H.Viewer.Finished);

@@ -6,10 +6,10 @@
 
 using namespace std::chrono_literals;
 
-// The first rows go one a batch; then a quick batch doubles the size up to the most, a slow one
-// halves it, and a limit of the server caps it.
+// The first rows go one a batch; then a very quick batch quadruples the size, a quick one doubles it,
+// up to the most; a slow one halves it, and a limit of the server caps it.
 TEST(BatchSizeTest, SingleRowsFirstThenTheBatchFollowsItsTime) {
-    TBatchSize size(16, 3);
+    TBatchSize size(256, 3);
     for (int row = 0; row < 3; ++row) {
         EXPECT_TRUE(size.InFirstSingleRows());
         EXPECT_EQ(size.Rows(), 1);
@@ -19,8 +19,8 @@ TEST(BatchSizeTest, SingleRowsFirstThenTheBatchFollowsItsTime) {
     const struct {
         std::chrono::milliseconds elapsed;
         int rowsAfter;
-    } steps[] = {{20ms, 4}, {20ms, 8}, {20ms, 16}, {20ms, 16}, {400ms, 8}, {200ms, 8}, {400ms, 4}};
-    EXPECT_EQ(size.Rows(), 2);
+    } steps[] = {{20ms, 64}, {100ms, 128}, {20ms, 256}, {20ms, 256}, {400ms, 128}, {200ms, 128}, {400ms, 64}};
+    EXPECT_EQ(size.Rows(), TBatchSize::kFirstBatchRows);
     for (const auto& step : steps) {
         size.Answered(size.Rows(), step.elapsed);
         EXPECT_EQ(size.Rows(), step.rowsAfter) << step.elapsed.count();
