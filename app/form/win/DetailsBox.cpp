@@ -128,8 +128,6 @@ void TDetailsBox::CreateControls() {
     FIconControl = Child(FHandle, L"STATIC", L"", SS_ICON, -1);
     const auto icon = FIcon == TMsgIcon::Error ? IDI_ERROR : IDI_INFORMATION;
     SendMessageW(FIconControl, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
-    // A read-only edit shows the text: it breaks lines as the box must and scrolls a long text.
-    FTextEdit = Child(FHandle, L"EDIT", EditText(FText), ES_MULTILINE | ES_READONLY | WS_VSCROLL, -1);
     FOkButton = Child(FHandle, L"BUTTON", L"ОК", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     if (FButtons == TMsgButtons::OkCancel) {
         FCancelButton = Child(FHandle, L"BUTTON", L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
@@ -141,11 +139,10 @@ void TDetailsBox::CreateControls() {
         ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL | WS_TABSTOP,
         -1, WS_EX_CLIENTEDGE);
     winapi::ShowWindow(FDetailsEdit, SW_HIDE);
-    for (HWND control : {FTextEdit, FOkButton, FCancelButton, FDetailsButton}) {
+    for (HWND control : {FOkButton, FCancelButton, FDetailsButton}) {
         if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
     }
     SendMessageW(FDetailsEdit, WM_SETFONT, reinterpret_cast<WPARAM>(FFixedFont.get()), FALSE);
-    SendMessageW(FTextEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
 void TDetailsBox::MeasureText() {
@@ -163,7 +160,12 @@ void TDetailsBox::MeasureText() {
         FTextHeight = maxHeight;
         FTextWidth += GetSystemMetrics(SM_CXVSCROLL);
     }
-    ShowScrollBar(FTextEdit, SB_VERT, FTextScrolls);
+    // A read-only edit shows the text: it breaks lines as the box must, and scrolls a long text,
+    // with the scroll bar only then (the bar takes room that the lines would lose).
+    FTextEdit = Child(FHandle, L"EDIT", EditText(FText),
+                      ES_MULTILINE | ES_READONLY | (FTextScrolls ? WS_VSCROLL : 0), -1);
+    SendMessageW(FTextEdit, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
+    SendMessageW(FTextEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
 void TDetailsBox::LayOut() {
@@ -199,7 +201,8 @@ void TDetailsBox::LayOut() {
         std::max<int>(1, static_cast<int>(std::count(FDetails.begin(), FDetails.end(), '\n')) + 1);
     const int chrome =
         GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + ScaledToDpi(8, FDpi);
-    int detailsWidth = static_cast<int>(detailsExtent.cx) + chrome;
+    // Two characters more, for the edit's own margins and caret.
+    int detailsWidth = static_cast<int>(detailsExtent.cx + 2 * rowExtent.cx) + chrome;
     int detailsHeight = std::min(rows, kDetailsRows) * static_cast<int>(rowExtent.cy) + chrome;
 
     winapi::RECT frame{0, 0, 0, 0};

@@ -153,9 +153,10 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case DM_GETDEFID:
             // Enter in any box presses the run button.
-            return MAKELRESULT(TFormControls::kFirstId + (MainFormLayout::kControls.size() - 1), DC_HASDEFID);
+            return MAKELRESULT(GetDlgCtrlID(Control("Button1")), DC_HASDEFID);
         case WM_COMMAND:
-            OnCommand(LOWORD(wParam));
+            // Clicks only: the boxes' notifications (EN_CHANGE, ...) come this way too.
+            if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
             return 0;
         case WM_CTLCOLORSTATIC: {
             const auto dc = reinterpret_cast<HDC>(wParam);
