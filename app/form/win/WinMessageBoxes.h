@@ -4,9 +4,11 @@
 
 #include "app/framework/MessageBoxes.h"
 
-// The application's message boxes on Windows, modal over the thread's active window: the system's
-// MessageBoxW for a box without details (its Ctrl+C copies the box's text), and the program's own
-// box (DetailsBox.h) for one with a details part, which the system's boxes cannot show as columns.
+// The application's message boxes on Windows, modal over the thread's active window: every box is
+// the program's own (MessageBoxWindow.h), which behaves as the box on Linux. The system's MessageBoxW
+// was not kept for the boxes without details: a long text (a server's message that repeats a long
+// file name) runs past the screen's edge in it instead of scrolling, and under Wine it never reaches
+// the X screen, so that no test could look at it.
 class TWinMessageBoxes : public TMessageBoxes {
 public:
     // `title` captions the error boxes of the default exception handler.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/form/win/FormControls.h"
+#include "app/form/win/MessageBoxWindow.h"
 #include "app/form/win/WinMessageBoxes.h"
 #include "app/framework/MainFormLayout.h"
 #include "tests/app/form/win/FormWindowsDriver.h"
@@ -17,21 +18,21 @@ using namespace form_driver;
 
 namespace {
 
-// The system's box's text: the static control Wine and Windows give the id 0xFFFF.
-constexpr int kBoxTextId = 0xFFFF;
+constexpr int kBoxTextId = TMessageBoxWindow::kTextId;
 
 // What a box on the screen showed: checked by the thread that watched it.
 struct TSeenBox {
     bool Seen = false;
     bool OnScreen = false;
     bool TextFits = false;
+    bool Drawn = false;
     std::string Text;
 };
 
-// Watches for the next system box of the process, looks at it, keeps its picture and presses Enter.
+// Watches for the next box of the process, looks at it, keeps its picture and presses Enter.
 TSeenBox WatchAndCloseBox(const std::string& pictureName) {
     TSeenBox seen;
-    const HWND box = WaitForWindowOfClass("#32770");
+    const HWND box = WaitForWindowOfClass("RaruduzMessageBoxClass");
     if (!box) return seen;
     seen.Seen = true;
     const winapi::RECT bounds = Bounds(box);
@@ -39,13 +40,11 @@ TSeenBox WatchAndCloseBox(const std::string& pictureName) {
     const HWND text = GetDlgItem(box, kBoxTextId);
     seen.Text = TextOf(text);
     const winapi::RECT textBounds = Bounds(text);
-    const SIZE drawn = DrawnExtent(text, seen.Text, textBounds.right - textBounds.left);
-    seen.TextFits = text && drawn.cy <= textBounds.bottom - textBounds.top &&
-                    drawn.cx <= textBounds.right - textBounds.left;
-    // Under Wine the system's box reaches the X screen late or not at all (its pixels stay black in
-    // a capture, whatever messages its loop gets): the picture is kept for a person to look at, and
-    // the box is judged by what the system says of it.
-    if (!pictureName.empty()) WaitFor([&] { return ShowsInk(CaptureScreen(), textBounds); }, 3000);
+    winapi::RECT textClient{};
+    GetClientRect(text, &textClient);
+    const SIZE drawn = DrawnExtent(text, seen.Text, textClient.right);
+    seen.TextFits = text && drawn.cy <= textClient.bottom && drawn.cx <= textClient.right;
+    seen.Drawn = WaitFor([&] { return ShowsInk(CaptureScreen(), textBounds); }, 10000);
     if (!pictureName.empty()) KeepScreen(pictureName);
     Xdotool("key Return");
     WaitFor([&] { return !IsWindowVisible(box); }, 10000);
@@ -96,6 +95,7 @@ TEST_F(MainWindowScreenTest, TheClientLibraryBoxLiesOnTheScreenFitsItsTextAndThe
     ASSERT_TRUE(seen.Seen);
     EXPECT_TRUE(seen.OnScreen);
     EXPECT_TRUE(seen.TextFits);
+    EXPECT_TRUE(seen.Drawn);
     EXPECT_NE(seen.Text.find("fbclient.dll"), std::string::npos) << seen.Text;
 
     // The next click on the button runs again, and ends in the same box.
@@ -138,7 +138,8 @@ TEST_F(MainWindowScreenTest, HostileTextsEndInABoxWhollyOnTheScreen) {
         SCOPED_TRACE(std::string(input.Control) + " = " + input.Text.substr(0, 40));
         window->SetControlText(input.Control, input.Text);
         TSeenBox seen;
-        std::thread watcher([&] { seen = WatchAndCloseBox(""); });
+        const bool first = &input == &inputs[0];
+        std::thread watcher([&] { seen = WatchAndCloseBox(first ? "box-after-long-file-name" : ""); });
         window->Button1Click();
         watcher.join();
         EXPECT_TRUE(seen.Seen);

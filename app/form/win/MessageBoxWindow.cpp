@@ -1,4 +1,4 @@
-#include "app/form/win/DetailsBox.h"
+#include "app/form/win/MessageBoxWindow.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const wchar_t* kBoxClass = L"RaruduzDetailsBoxClass";
+constexpr const wchar_t* kBoxClass = L"RaruduzMessageBoxClass";
 constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
 constexpr DWORD kBoxExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr const char* kShowDetails = "Подробнее…";
@@ -70,12 +70,12 @@ HWND Child(HWND parent, const wchar_t* className, const std::wstring& text, DWOR
 
 }  // namespace
 
-void TDetailsBox::TFontDeleter::operator()(HFONT__* font) const {
+void TMessageBoxWindow::TFontDeleter::operator()(HFONT__* font) const {
     DeleteObject(font);
 }
 
-TDetailsBox::TDetailsBox(HWND owner, std::string caption, std::string text, TMsgButtons buttons,
-                         TMsgIcon icon, std::string details)
+TMessageBoxWindow::TMessageBoxWindow(HWND owner, std::string caption, std::string text, TMsgButtons buttons,
+                                     TMsgIcon icon, std::string details)
     : FOwner(owner),
       FCaption(std::move(caption)),
       FText(std::move(text)),
@@ -83,7 +83,7 @@ TDetailsBox::TDetailsBox(HWND owner, std::string caption, std::string text, TMsg
       FIcon(icon),
       FDetails(std::move(details)) {}
 
-TDetailsBox::~TDetailsBox() {
+TMessageBoxWindow::~TMessageBoxWindow() {
     if (FOwner) EnableWindow(FOwner, TRUE);
     if (FHandle && winapi::IsWindow(FHandle)) {
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -91,10 +91,10 @@ TDetailsBox::~TDetailsBox() {
     }
 }
 
-void TDetailsBox::Create() {
+void TMessageBoxWindow::Create() {
     WNDCLASSEXW boxClass{};
     boxClass.cbSize = sizeof boxClass;
-    boxClass.lpfnWndProc = &TDetailsBox::WindowProc;
+    boxClass.lpfnWndProc = &TMessageBoxWindow::WindowProc;
     boxClass.hInstance = GetModuleHandleW(nullptr);
     boxClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     boxClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
@@ -114,7 +114,7 @@ void TDetailsBox::Create() {
     SetFocus(FOkButton);
 }
 
-void TDetailsBox::CreateControls() {
+void TMessageBoxWindow::CreateControls() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
@@ -132,20 +132,22 @@ void TDetailsBox::CreateControls() {
     if (FButtons == TMsgButtons::OkCancel) {
         FCancelButton = Child(FHandle, L"BUTTON", L"Отмена", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
     }
-    FDetailsButton =
-        Child(FHandle, L"BUTTON", Utf8ToWide(kShowDetails), WS_TABSTOP | BS_PUSHBUTTON, kDetailsButtonId);
-    FDetailsEdit = Child(
-        FHandle, L"EDIT", EditText(FDetails),
-        ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL | WS_TABSTOP,
-        -1, WS_EX_CLIENTEDGE);
-    winapi::ShowWindow(FDetailsEdit, SW_HIDE);
+    if (!FDetails.empty()) {
+        FDetailsButton =
+            Child(FHandle, L"BUTTON", Utf8ToWide(kShowDetails), WS_TABSTOP | BS_PUSHBUTTON, kDetailsButtonId);
+        FDetailsEdit = Child(FHandle, L"EDIT", EditText(FDetails),
+                             ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL |
+                                 WS_VSCROLL | WS_TABSTOP,
+                             -1, WS_EX_CLIENTEDGE);
+        winapi::ShowWindow(FDetailsEdit, SW_HIDE);
+        SendMessageW(FDetailsEdit, WM_SETFONT, reinterpret_cast<WPARAM>(FFixedFont.get()), FALSE);
+    }
     for (HWND control : {FOkButton, FCancelButton, FDetailsButton}) {
         if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
     }
-    SendMessageW(FDetailsEdit, WM_SETFONT, reinterpret_cast<WPARAM>(FFixedFont.get()), FALSE);
 }
 
-void TDetailsBox::MeasureText() {
+void TMessageBoxWindow::MeasureText() {
     const winapi::RECT work = WorkAreaNear(FOwner);
     const int maxWidth =
         std::min(ScaledToDpi(kTextMaxWidth, FDpi), static_cast<int>(work.right - work.left) / 2);
@@ -163,12 +165,12 @@ void TDetailsBox::MeasureText() {
     // A read-only edit shows the text: it breaks lines as the box must, and scrolls a long text,
     // with the scroll bar only then (the bar takes room that the lines would lose).
     FTextEdit = Child(FHandle, L"EDIT", EditText(FText),
-                      ES_MULTILINE | ES_READONLY | (FTextScrolls ? WS_VSCROLL : 0), -1);
+                      ES_MULTILINE | ES_READONLY | (FTextScrolls ? WS_VSCROLL : 0), kTextId);
     SendMessageW(FTextEdit, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
     SendMessageW(FTextEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
-void TDetailsBox::LayOut() {
+void TMessageBoxWindow::LayOut() {
     const int margin = ScaledToDpi(kMargin, FDpi);
     const int gap = ScaledToDpi(kGap, FDpi);
     const int buttonHeight = ScaledToDpi(kButtonHeight, FDpi);
@@ -233,8 +235,9 @@ void TDetailsBox::LayOut() {
         winapi::SetWindowPos(it->first, nullptr, right, buttonsTop, it->second, buttonHeight, SWP_NOZORDER);
         right -= spacing;
     }
-    winapi::SetWindowPos(FDetailsEdit, nullptr, margin, buttonsTop + buttonHeight + margin,
-                         clientWidth - 2 * margin, detailsHeight, SWP_NOZORDER);
+    if (FDetailsEdit)
+        winapi::SetWindowPos(FDetailsEdit, nullptr, margin, buttonsTop + buttonHeight + margin,
+                             clientWidth - 2 * margin, detailsHeight, SWP_NOZORDER);
 
     // Centred over the owner, then moved wholly into the work area.
     const int width = clientWidth + frameWidth;
@@ -248,14 +251,15 @@ void TDetailsBox::LayOut() {
     winapi::SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TDetailsBox::ToggleDetails() {
+void TMessageBoxWindow::ToggleDetails() {
+    if (FDetails.empty()) return;
     FDetailsShown = !FDetailsShown;
     SetWindowTextW(FDetailsButton, Utf8ToWide(FDetailsShown ? kHideDetails : kShowDetails).c_str());
     winapi::ShowWindow(FDetailsEdit, FDetailsShown ? SW_SHOW : SW_HIDE);
     LayOut();
 }
 
-TModalResult TDetailsBox::ShowModal() {
+TModalResult TMessageBoxWindow::ShowModal() {
     Create();
     winapi::MSG message{};
     while (!FDone) {
@@ -278,7 +282,7 @@ TModalResult TDetailsBox::ShowModal() {
     return FResult;
 }
 
-bool TDetailsBox::HandleKey(WPARAM key) {
+bool TMessageBoxWindow::HandleKey(WPARAM key) {
     if (key == 'C' && GetKeyState(VK_CONTROL) < 0) {
         // A selection in the details or the text copies itself, as in any edit box.
         DWORD start = 0;
@@ -298,9 +302,9 @@ bool TDetailsBox::HandleKey(WPARAM key) {
     }
     if (key == VK_RETURN) {
         const HWND focus = GetFocus();
-        if (focus == FCancelButton)
+        if (focus && focus == FCancelButton)
             Answer(TModalResult::Cancel);
-        else if (focus == FDetailsButton)
+        else if (focus && focus == FDetailsButton)
             ToggleDetails();
         else
             Answer(TModalResult::Ok);
@@ -309,31 +313,31 @@ bool TDetailsBox::HandleKey(WPARAM key) {
     return false;
 }
 
-void TDetailsBox::Answer(TModalResult result) {
+void TMessageBoxWindow::Answer(TModalResult result) {
     FResult = result;
     FDone = true;
 }
 
-std::string TDetailsBox::CopiedText() const {
+std::string TMessageBoxWindow::CopiedText() const {
     return CopiedBoxText(FCaption, FText, FDetails);
 }
 
-void TDetailsBox::CopyToClipboard() const {
+void TMessageBoxWindow::CopyToClipboard() const {
     PutTextOnClipboard(FHandle, CopiedText());
 }
 
-LRESULT __stdcall TDetailsBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT __stdcall TMessageBoxWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<TDetailsBox*>(create->lpCreateParams)->FHandle = window;
+        static_cast<TMessageBoxWindow*>(create->lpCreateParams)->FHandle = window;
     }
-    auto* self = reinterpret_cast<TDetailsBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<TMessageBoxWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     return self->HandleMessage(message, wParam, lParam);
 }
 
-LRESULT TDetailsBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TMessageBoxWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case DM_GETDEFID:
             return MAKELRESULT(IDOK, DC_HASDEFID);

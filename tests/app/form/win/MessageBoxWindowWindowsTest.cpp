@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/form/win/DetailsBox.h"
+#include "app/form/win/MessageBoxWindow.h"
 #include "app/run/RestoredRowsPreview.h"
 #include "platform/datetime/DateTime.h"
 #include "tests/app/form/win/FormWindowsDriver.h"
@@ -71,9 +71,10 @@ std::string WidestLine(const std::string& text) {
 
 }  // namespace
 
-TEST(DetailsBoxWindowsTest, TheConfirmationUnfoldsItsRowsInColumnsAndStaysOnTheScreen) {
+TEST(MessageBoxWindowWindowsTest, TheConfirmationUnfoldsItsRowsInColumnsAndStaysOnTheScreen) {
     const std::string details = FixedRows();
-    TDetailsBox box(nullptr, "Внимание!", kQuestion, TMsgButtons::OkCancel, TMsgIcon::Information, details);
+    TMessageBoxWindow box(nullptr, "Внимание!", kQuestion, TMsgButtons::OkCancel, TMsgIcon::Information,
+                          details);
     box.Create();
     EXPECT_EQ(TextOf(box.Handle()), "Внимание!");
     EXPECT_EQ(TextOf(GetDlgItem(box.Handle(), IDOK)), "ОК");
@@ -120,10 +121,11 @@ TEST(DetailsBoxWindowsTest, TheConfirmationUnfoldsItsRowsInColumnsAndStaysOnTheS
     EXPECT_EQ(TextOf(box.DetailsButton()), "Подробнее…");
 }
 
-TEST(DetailsBoxWindowsTest, AWordLongerThanTheScreenBreaksAndAHugeTextScrollsInsideTheScreen) {
+TEST(MessageBoxWindowWindowsTest, AWordLongerThanTheScreenBreaksAndAHugeTextScrollsInsideTheScreen) {
     std::string huge;
     for (int i = 0; i < 400; ++i) huge += "Строка " + std::to_string(i) + ": " + std::string(200, 'W') + "\n";
-    TDetailsBox box(nullptr, "Внимание!", huge, TMsgButtons::Ok, TMsgIcon::Error, std::string(5000, 'x'));
+    TMessageBoxWindow box(nullptr, "Внимание!", huge, TMsgButtons::Ok, TMsgIcon::Error,
+                          std::string(5000, 'x'));
     box.Create();
     const winapi::RECT work = WorkAreaOf(box.Handle());
     EXPECT_TRUE(LiesWithin(Bounds(box.Handle()), work));
@@ -133,18 +135,30 @@ TEST(DetailsBoxWindowsTest, AWordLongerThanTheScreenBreaksAndAHugeTextScrollsIns
     EXPECT_TRUE(LiesWithin(Bounds(box.Handle()), work));
 }
 
-TEST(DetailsBoxWindowsTest, CtrlCCopiesTheWholeBoxEnterAnswersOkAndEscCancel) {
+TEST(MessageBoxWindowWindowsTest, ABoxWithoutDetailsHasNoDetailsButton) {
+    TMessageBoxWindow box(nullptr, "Raruduzuz", "Не найдена клиентская библиотека", TMsgButtons::Ok,
+                          TMsgIcon::Error, "");
+    box.Create();
+    EXPECT_NE(GetDlgItem(box.Handle(), IDOK), nullptr);
+    EXPECT_EQ(GetDlgItem(box.Handle(), IDCANCEL), nullptr);
+    EXPECT_EQ(GetDlgItem(box.Handle(), TMessageBoxWindow::kDetailsButtonId), nullptr);
+    EXPECT_EQ(box.CopiedText(),
+              "---------------------------\r\nRaruduzuz\r\n---------------------------\r\n"
+              "Не найдена клиентская библиотека\r\n---------------------------\r\n");
+}
+
+TEST(MessageBoxWindowWindowsTest, CtrlCCopiesTheWholeBoxEnterAnswersOkAndEscCancel) {
     if (!RunsUnderWine()) GTEST_SKIP() << "needs Wine on an X display, with xdotool";
     const std::string details = FixedRows();
     for (const auto& [keys, answer] :
          {std::pair<std::string, TModalResult>{"ctrl+c Escape", TModalResult::Cancel},
           {"Return", TModalResult::Ok}}) {
         SCOPED_TRACE(keys);
-        TDetailsBox box(nullptr, "Внимание!", kQuestion, TMsgButtons::OkCancel, TMsgIcon::Information,
-                        details);
+        TMessageBoxWindow box(nullptr, "Внимание!", kQuestion, TMsgButtons::OkCancel, TMsgIcon::Information,
+                              details);
         std::string copied;
         std::thread person([&] {
-            const HWND shown = WaitForWindowOfClass("RaruduzDetailsBoxClass");
+            const HWND shown = WaitForWindowOfClass("RaruduzMessageBoxClass");
             if (!shown) return;
             WaitFor([&] { return ShowsInk(CaptureScreen(), Bounds(shown)); }, 10000);
             if (keys.starts_with("ctrl+c")) {
@@ -161,6 +175,8 @@ TEST(DetailsBoxWindowsTest, CtrlCCopiesTheWholeBoxEnterAnswersOkAndEscCancel) {
         const TModalResult result = box.ShowModal();
         person.join();
         EXPECT_EQ(result, answer);
-        if (keys.starts_with("ctrl+c")) EXPECT_EQ(copied, box.CopiedText());
+        if (keys.starts_with("ctrl+c")) {
+            EXPECT_EQ(copied, box.CopiedText());
+        }
     }
 }

@@ -8,30 +8,33 @@
 
 struct HFONT__;
 
-// The box with a details part on Windows. It behaves as the box on Linux (app/form/MessageBoxDialog.h):
+// A message box of the program on Windows, with or without a details part. It behaves as the box on
+// Linux (app/form/MessageBoxDialog.h):
 // - the icon at the top left, the text to its right, a line wider than the text area broken at its
 //   last blank that fits and a word wider than the area at any character; the text area as wide as
 //   the widest line, at most 500 pixels (at 96 per inch) or half the work area, and at most half the
 //   work area tall, with a scroll bar beyond that, so that the box always lies wholly on the screen;
 // - below, right-aligned, "ОК" (the default button, Enter), "Отмена" when asked for, and
-//   "Подробнее…"; Esc and the close box answer Cancel;
+//   "Подробнее…" when the box has details; Esc and the close box answer Cancel;
 // - "Подробнее…" unfolds the details below the buttons ("Скрыть подробности" folds them): one line
 //   a row, never wrapped, in the fixed-pitch font, as wide as the widest line and up to 16 rows,
 //   with scroll bars beyond that, within the work area;
 // - Ctrl+C copies the caption, the text and the details, each followed by a rule of 27 hyphens and
 //   the whole headed by one, as the system's boxes do (a selection in the details copies itself).
-class TDetailsBox {
+class TMessageBoxWindow {
 public:
     static constexpr int kTextMaxWidth = 500;
     static constexpr int kDetailsRows = 16;
     static constexpr int kDetailsButtonId = 3;
+    // The text's control has the id of the system's boxes' text.
+    static constexpr int kTextId = 0xFFFF;
 
     // `owner` (may be nullptr) is kept waiting while the box is shown, and the box is centred over it.
-    TDetailsBox(HWND owner, std::string caption, std::string text, TMsgButtons buttons, TMsgIcon icon,
-                std::string details);
-    ~TDetailsBox();
-    TDetailsBox(const TDetailsBox&) = delete;
-    TDetailsBox& operator=(const TDetailsBox&) = delete;
+    TMessageBoxWindow(HWND owner, std::string caption, std::string text, TMsgButtons buttons, TMsgIcon icon,
+                      std::string details);
+    ~TMessageBoxWindow();
+    TMessageBoxWindow(const TMessageBoxWindow&) = delete;
+    TMessageBoxWindow& operator=(const TMessageBoxWindow&) = delete;
 
     // Shows the box and waits for the answer: OK only when "ОК" was pressed.
     TModalResult ShowModal();
