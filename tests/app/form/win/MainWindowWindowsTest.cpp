@@ -157,3 +157,36 @@ INSTANTIATE_TEST_SUITE_P(
                       THostileInput{"CyrillicQuotedFileName", "FilenameEdit1", "C:\\Базы\\\"АЗС\" 'юг'.fdb"},
                       THostileInput{"CyrillicQuotedPassword", "Edit3", "па\"ро'ль"}),
     [](const ::testing::TestParamInfo<THostileInput>& info) { return std::string(info.param.Case); });
+
+// The layout at the pixels per inch of 100 %, 125 % and 150 % scaling: every control where the
+// description puts it, scaled, and every caption whole in its font of that size.
+class ScaledLayoutTest : public FormWindowsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScaledLayoutTest, EveryControlIsScaledAndNoCaptionIsCut) {
+    const int dpi = GetParam();
+    TRecordingBoxes boxes;
+    auto window = MakeWindow(boxes);
+    // The controls go with the window, before their fonts.
+    auto controls = std::make_unique<TFormControls>(window->Handle());
+    controls->LayOut(dpi);
+    for (const TFormControl& control : MainFormLayout::kControls) {
+        SCOPED_TRACE(std::string(control.Name));
+        const HWND handle = controls->Control(control.Name);
+        const winapi::RECT bounds = ClientBounds(handle);
+        EXPECT_EQ(bounds.left, ScaledToDpi(control.Bounds.Left, dpi));
+        EXPECT_EQ(bounds.top, ScaledToDpi(control.Bounds.Top, dpi));
+        EXPECT_EQ(bounds.bottom, ScaledToDpi(control.Bounds.Top + control.Bounds.Height, dpi));
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)), sizeof font, &font);
+        if (control.Kind != TFormControlKind::Label) {
+            EXPECT_EQ(-font.lfHeight, ScaledToDpi(control.FontPixels, dpi));
+        }
+        if (control.Text.empty()) continue;
+        const SIZE drawn = DrawnExtent(handle, std::string(control.Text), 0);
+        EXPECT_LE(drawn.cx, bounds.right - bounds.left);
+        EXPECT_LE(drawn.cy, bounds.bottom - bounds.top);
+    }
+    window.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScaledLayoutTest, ::testing::Values(96, 120, 144));
