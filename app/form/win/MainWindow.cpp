@@ -175,6 +175,15 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             LayOut(HIWORD(wParam));
             return 0;
         }
+        case WM_ACTIVATE:
+            // The keyboard focus goes back to the box that had it when a message box or another
+            // program took the activation, so that Enter runs again at once.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                FLastFocus = GetFocus();
+            } else if (FLastFocus && IsChild(FHandle, FLastFocus)) {
+                SetFocus(FLastFocus);
+            }
+            return 0;
         case WM_CLOSE:
             // A run holds the main thread: the window goes only between runs.
             if (!FRunning) winapi::DestroyWindow(FHandle);

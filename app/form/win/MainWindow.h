@@ -63,6 +63,7 @@ private:
     std::unique_ptr<TFormControls> FControls;
     std::unique_ptr<TStationComponents> FComponents;
     const std::string FLogFileName;
+    HWND FLastFocus = nullptr;
     bool FRunning = false;
     bool FClosed = false;
 };

@@ -113,6 +113,21 @@ TEST_F(MainWindowScreenTest, TheClientLibraryBoxLiesOnTheScreenFitsItsTextAndThe
     clicker.join();
     EXPECT_TRUE(next.Seen);
     EXPECT_EQ(next.Text, seen.Text);
+
+    // Enter, with the keyboard back where it was before the box, runs again too.
+    TSeenBox afterEnter;
+    done = false;
+    std::thread presser([&] {
+        Xdotool("key Return");
+        afterEnter = WatchAndCloseBox("");
+        done = true;
+    });
+    EXPECT_TRUE(WaitFor([&] {
+        window->ProcessMessages();
+        return done.load();
+    }));
+    presser.join();
+    EXPECT_TRUE(afterEnter.Seen);
 }
 
 TEST_F(MainWindowScreenTest, HostileTextsEndInABoxWhollyOnTheScreen) {
