@@ -47,25 +47,28 @@ inline std::string TextOf(HWND window) {
     return WideToUtf8(text);
 }
 
+struct TWindowSearch {
+    std::string ClassName;
+    std::vector<HWND> Found;
+};
+
+// EnumWindows' callback (a plain function: a lambda has no stdcall form on 32-bit Windows).
+inline BOOL CALLBACK CollectWindowOfClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TWindowSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == winapi::GetCurrentProcessId() && IsWindowVisible(window) &&
+        ClassOf(window) == search->ClassName) {
+        search->Found.push_back(window);
+    }
+    return TRUE;
+}
+
 // The visible top-level windows of this process of the class given ("#32770" for the system's
-// boxes and dialogs).
+// dialogs).
 inline std::vector<HWND> VisibleWindowsOfClass(const std::string& className) {
-    struct TSearch {
-        std::string ClassName;
-        std::vector<HWND> Found;
-    } search{className, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == winapi::GetCurrentProcessId() && IsWindowVisible(window) &&
-                ClassOf(window) == s->ClassName) {
-                s->Found.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TWindowSearch search{className, {}};
+    EnumWindows(&CollectWindowOfClass, reinterpret_cast<LPARAM>(&search));
     return search.Found;
 }
 
