@@ -9,6 +9,7 @@
 
 #include "app/form/detail/RussianFileColumns.h"
 #include "app/framework/FilenameText.h"
+#include "app/framework/MainFormLayout.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ TFilenameEdit::TFilenameEdit(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(FEdit);
     layout->addWidget(FButton);
-    FButton->setText("…");
+    FButton->setText(QString::fromUtf8(MainFormLayout::kBrowseCaption.data(),
+                                       static_cast<qsizetype>(MainFormLayout::kBrowseCaption.size())));
     FButton->setFocusPolicy(Qt::NoFocus);
-    FButton->setFixedWidth(21);
+    FButton->setFixedWidth(MainFormLayout::kBrowseWidth);
     setFocusProxy(FEdit);
     connect(FButton, &QToolButton::clicked, this, &TFilenameEdit::BrowseClick);
 }

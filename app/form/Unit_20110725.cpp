@@ -11,6 +11,7 @@
 #include "app/form/FilenameEdit.h"
 #include "app/form/ScreenCentring.h"
 #include "app/framework/DefaultDatabase.h"
+#include "app/framework/MainFormLayout.h"
 #include "app/framework/MessageBoxes.h"
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
@@ -22,7 +23,9 @@ std::unique_ptr<TQLXLogger> MainLog;
 
 namespace {
 
-constexpr const char* kDatabaseFilter = "База данных (*.gdb)|*.gdb|База данных (*.fdb)|*.fdb";
+QString QtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Tahoma where installed; the font matcher picks the closest face otherwise.
 QFont TahomaFont(int pixelSize, bool bold) {
@@ -61,46 +64,65 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateWindowFrame() {
-    setWindowTitle(QString::fromUtf8("Исправление базы данных TULVO"));
+    setWindowTitle(QtText(MainFormLayout::kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(537, 199);
-    setFont(TahomaFont(11, false));
+    setFixedSize(MainFormLayout::kClientWidth, MainFormLayout::kClientHeight);
+    setFont(TahomaFont(MainFormLayout::kFontPixels, false));
     new TScreenCentring(this);
 }
 
 void TForm1::CreateComponents(const std::string& defaultPassword) {
-    AddLabel("Укажите имя файла рабочей базы данных:", {16, 8, 293, 16}, 13);
-    FilenameEdit1 = new TFilenameEdit(this);
-    FilenameEdit1->setGeometry(16, 30, 497, 21);
+    for (const TFormControl& control : MainFormLayout::kControls) {
+        QWidget* widget = CreateControl(control);
+        if (control.Name == "FilenameEdit1") FilenameEdit1 = static_cast<TFilenameEdit*>(widget);
+        if (control.Name == "Edit1") Edit1 = static_cast<QLineEdit*>(widget);
+        if (control.Name == "Edit2") Edit2 = static_cast<QLineEdit*>(widget);
+        if (control.Name == "Edit3") Edit3 = static_cast<QLineEdit*>(widget);
+        if (control.Name == "Button1") Button1 = static_cast<QPushButton*>(widget);
+    }
     FilenameEdit1->SetText(kGdbFileName);
-    FilenameEdit1->SetFilter(kDatabaseFilter);
-
-    AddLabel("Компьютер:", {16, 72, 81, 16}, 13);
-    Edit1 = AddEdit({103, 71, 97, 21});
+    FilenameEdit1->SetFilter(std::string(MainFormLayout::kDatabaseFilter));
     Edit1->setText(kDefaultHost);
-    AddLabel("Порт:", {217, 72, 38, 16}, 13);
-    Edit2 = AddEdit({261, 71, 66, 21});
     Edit2->setText(kDefaultPort);
-    AddLabel("Пароль БД:", {349, 72, 77, 16}, 13);
-    Edit3 = AddEdit({432, 71, 81, 21});
-    Edit3->setEchoMode(QLineEdit::Password);
-    // Every character shows as "*", not as the style's own mask character.
-    Edit3->setStyleSheet("lineedit-password-character: 42");
     Edit3->setText(QString::fromStdString(defaultPassword));
-    AddLabel("Будут восстановлены записи отливов по таблице событий", {16, 106, 395, 16}, 13, true);
-
-    Button1 = new QPushButton(QString::fromUtf8("Выполнить"), this);
-    Button1->setGeometry(144, 136, 257, 55);
-    Button1->setFont(TahomaFont(16, true));
-    Button1->setDefault(true);
 }
 
-QLabel* TForm1::AddLabel(const char* text, QRect bounds, int pixelSize, bool red) {
-    auto* label = new QLabel(QString::fromUtf8(text), this);
+QWidget* TForm1::CreateControl(const TFormControl& control) {
+    const QRect bounds(control.Bounds.Left, control.Bounds.Top, control.Bounds.Width, control.Bounds.Height);
+    switch (control.Kind) {
+        case TFormControlKind::Label:
+            return AddLabel(control, bounds);
+        case TFormControlKind::FilenameEdit: {
+            auto* edit = new TFilenameEdit(this);
+            edit->setGeometry(bounds);
+            return edit;
+        }
+        case TFormControlKind::Edit:
+            return AddEdit(bounds);
+        case TFormControlKind::PasswordEdit: {
+            QLineEdit* edit = AddEdit(bounds);
+            edit->setEchoMode(QLineEdit::Password);
+            // Every character shows as "*", not as the style's own mask character.
+            edit->setStyleSheet("lineedit-password-character: 42");
+            return edit;
+        }
+        case TFormControlKind::DefaultButton: {
+            auto* button = new QPushButton(QtText(control.Text), this);
+            button->setGeometry(bounds);
+            button->setFont(TahomaFont(control.FontPixels, control.Bold));
+            button->setDefault(true);
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* TForm1::AddLabel(const TFormControl& control, QRect bounds) {
+    auto* label = new QLabel(QtText(control.Text), this);
     label->setGeometry(bounds);
-    label->setFont(FittedFont(TahomaFont(pixelSize, true), label->text(), bounds.width()));
-    if (red) label->setStyleSheet("color: #FF0000");
+    label->setFont(FittedFont(TahomaFont(control.FontPixels, control.Bold), label->text(), bounds.width()));
+    if (control.Red) label->setStyleSheet("color: #FF0000");
     return label;
 }
 

@@ -12,6 +12,7 @@ class TFilenameEdit;
 class TMessageBoxes;
 class TQLXLogger;
 class TStationComponents;
+struct TFormControl;
 
 // The program's log "RaruduzUZ.log": created by the main window's creation on the file the window
 // is given, and alive until the process ends.
@@ -43,7 +44,8 @@ private:
     void FormDestroy();
     void DiscardQueuedInput();
 
-    QLabel* AddLabel(const char* text, QRect bounds, int pixelSize, bool red = false);
+    QWidget* CreateControl(const TFormControl& control);
+    QLabel* AddLabel(const TFormControl& control, QRect bounds);
     QLineEdit* AddEdit(QRect bounds);
 
     TMessageBoxes& FBoxes;

@@ -64,8 +64,10 @@
 // After <windows.h>, which they need: the security information of kernel objects and files, security
 // identifiers as text, the command line's words (which WIN32_LEAN_AND_MEAN leaves out), Winsock 2
 // with its name resolution (whose own #include of <windows.h> then adds nothing), and the lists of
-// threads (for the tests).
+// threads (for the tests), and the common controls and dialogs of the main window.
 #include <aclapi.h>
+#include <commctrl.h>
+#include <commdlg.h>
 #include <sddl.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
@@ -102,6 +104,8 @@
 #undef WNDPROC
 
 #undef DeleteFile
+// The application's message boxes (TMessageBoxes::MessageBox); the system's is MessageBoxW.
+#undef MessageBox
 
 // The windowing layer's functions that <windows.h> turns into their UTF-16 names.
 #undef RegisterClass
