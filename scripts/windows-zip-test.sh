@@ -5,15 +5,17 @@
 #
 # For each architecture: one zip of the build's version in build/windows/, holding exactly
 # raruduz.exe, README.txt and LICENSE.txt; the program is a console program of the architecture
-# with its manifest (asInvoker), and under Wine it says its version; the read-me is UTF-8 with a
-# byte order mark and CR LF line ends, names fbclient.dll of Firebird 3 or later of the program's
-# bitness and where the log goes, and says "test build" exactly when the zip's name does; the
+# with its manifest (asInvoker), its icon and its version resource, and under Wine it says its
+# version; the read-me is UTF-8 with a byte order mark and CR LF line ends, names fbclient.dll of
+# Firebird 3 or later of the program's bitness and where the log goes, and says "test build" exactly when the zip's name does; the
 # licence is packaging/copyright. Runs the programs in the Wine of scripts/windows-test.sh, or
 # starts Wine itself; a 32-bit program is run only where 32-bit programs run. Exits 1 on a fault.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/wine.sh
 source "$root/scripts/wine.sh"
+# shellcheck source=scripts/windows-checks.sh
+source "$root/scripts/windows-checks.sh"
 
 failures=0
 fail() {
@@ -29,6 +31,7 @@ check_program() { # check_program NAME FILE VERSION
   esac
   [[ $(file -b "$program") == "$kind"* ]] || fail "$name: raruduz.exe is not a $kind: $(file -b "$program")"
   grep -aq 'level="asInvoker"' "$program" || fail "$name: raruduz.exe has no asInvoker manifest"
+  check_program_resources "$name" "$program" raruduz "$version"
   if [[ $name == win32 ]] && ! reason=$(wine_runs_win32_programs 2>&1); then
     echo "windows-zip-test: the 32-bit raruduz.exe is not run: $reason"
     return
