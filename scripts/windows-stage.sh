@@ -92,7 +92,10 @@ stage_windows_files() { # stage_windows_files ARCH FOLDER
   stage_files=()
   for program in RaruduzUZ.exe raruduz.exe; do
     [[ -f "$dir/bin/$program" ]] || continue
-    "$arch-w64-mingw32-strip" -o "$folder/$program" "$dir/bin/$program" || return
+    # strip stamps the program with the time it is run unless told one: the built program's, so
+    # that the zip's copy and the installer's are the same file.
+    SOURCE_DATE_EPOCH=$(stat -c %Y "$dir/bin/$program") \
+      "$arch-w64-mingw32-strip" -o "$folder/$program" "$dir/bin/$program" || return
     stage_files+=("$program")
   done
   printf '%s' "$text" | windows_text >"$folder/README.txt" || return
