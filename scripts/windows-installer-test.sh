@@ -14,7 +14,9 @@
 #      says its version and, although Wine lets every program write under Program Files as
 #      Windows lets an elevated one, keeps its log in %LOCALAPPDATA%\Raruduz\ and writes nothing
 #      beside itself;
-#   2. the entry's QuietUninstallString removes the files, the menu item and the entry, and
+#   2. in the second round, while the installed raruduz.exe runs, the uninstaller says it cannot
+#      remove it (status 2) and removes nothing, not even the entry; then, with the program ended,
+#      the entry's QuietUninstallString removes the files, the menu item and the entry, and
 #      nothing else: the log, the user's and the computer's settings files and, in the second
 #      round, a settings file beside the programs (with the folder that holds it) stay; in the
 #      first round, without it, the folder goes too.
@@ -99,6 +101,38 @@ check_entry() { # check_entry NAME BITS WINDOWS_FOLDER MAIN_PROGRAM RELEASE
   ((16#${size:-0} > 0)) || fail "$name: the entry has no EstimatedSize"
 }
 
+# While the installed raruduz.exe runs (waiting for a password on a terminal of its own), the
+# uninstaller cannot remove it: it says so and removes nothing, not even the entry.
+check_running_program_stays() { # check_running_program_stays NAME BITS FOLDER UNINSTALLER
+  local name=$1 bits=$2 folder=$3 uninstaller=$4 before loader input sleeper program status=0 tries
+  before=$(folder_files "$folder")
+  loader=$(wine_loader win64)
+  # The terminal's input stays open, and empty, while the sleeper lives.
+  input=$(mktemp -u)
+  mkfifo "$input"
+  sleep 600 >"$input" 2>/dev/null &
+  sleeper=$!
+  script -qfc "'$loader' '$folder/raruduz.exe' check --ask-password 'C:\station.fdb'" /dev/null <"$input" \
+    >"$input.out" 2>&1 &
+  program=$!
+  for ((tries = 0; tries < 60; tries++)); do
+    grep -q 'Пароль' "$input.out" && break
+    sleep 0.5
+  done
+  grep -q 'Пароль' "$input.out" || fail "$name: the installed raruduz.exe did not ask for the password"
+  # _?= runs the uninstaller where it lies and waits for it; it takes the rest of the command line,
+  # unquoted, which cmd passes as it stands.
+  wine_program cmd /c "cd /d ${uninstaller%\\*} && uninstall.exe /S _?=${uninstaller%\\*}" >/dev/null || status=$?
+  ((status == 2)) || fail "$name: the uninstaller ended with status $status, not 2, while raruduz.exe was running"
+  [[ $(folder_files "$folder") == "$before" ]] ||
+    fail "$name: the uninstaller removed $(comm -23 <(echo "$before") <(folder_files "$folder") | tr '\n' ' ')while raruduz.exe was running"
+  [[ -n $(uninstall_entry "$bits") ]] || fail "$name: the uninstaller removed the entry while raruduz.exe was running"
+  wine_program taskkill /F /IM raruduz.exe >/dev/null || true
+  kill "$sleeper" "$program" 2>/dev/null || true
+  wait "$sleeper" "$program" 2>/dev/null || true
+  rm -f "$input" "$input.out"
+}
+
 # One round of installing and removing; BESIDE=yes puts a settings file beside the programs.
 install_round() { # install_round NAME BITS INSTALLER STAGE BESIDE
   local name=$1 bits=$2 installer=$3 stage=$4 beside=$5 programs windows_folder folder menu main link
@@ -155,6 +189,7 @@ install_round() { # install_round NAME BITS INSTALLER STAGE BESIDE
 
   quiet=$(sed -n 's/^QuietUninstallString="\\"\(.*\)\\" \/S"$/\1/p' <<<"$(uninstall_entry "$bits")")
   quiet=${quiet//\\\\/\\}
+  if [[ $beside == yes ]]; then check_running_program_stays "$name" "$bits" "$folder" "$quiet"; fi
   wine_program "$quiet" /S >/dev/null || fail "$name: the silent uninstallation ($quiet /S) failed"
   wait_for_uninstall "$bits" || fail "$name: the uninstaller left the entry in the list of programs"
   if [[ $beside == yes ]]; then

@@ -143,13 +143,21 @@ Function un.onInit
 FunctionEnd
 
 ; Only what the installer put in place: a log or a settings file beside the programs keeps their
-; folder, which then stays.
+; folder, which then stays. The programs go first: one that is running cannot be removed, and the
+; uninstallation then stops with everything else (the entry too) in place, so that it can be run
+; again once the program has ended.
 Section "Uninstall"
-  Delete "${MENU_ITEM}"
+  ClearErrors
   Delete "$INSTDIR\raruduz.exe"
   !ifdef WITH_WINDOW
     Delete "$INSTDIR\RaruduzUZ.exe"
   !endif
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "Программу не удалось удалить из папки $INSTDIR: она, видимо, запущена. Закройте все окна Raruduz и повторите удаление." /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
+  Delete "${MENU_ITEM}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
