@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows build with Debian's MinGW-w64 compilers (posix
-# threads, linked statically) into build/windows/<arch>/, and zips the console
-# program (scripts/windows-zip.sh):
+# threads, linked statically) into build/windows/<arch>/, and packs the programs
+# in a zip (scripts/windows-zip.sh) and an installer (scripts/windows-installer.sh):
 #
 #   scripts/windows-build.sh [x86_64|i686] [--win32-set | TARGET...]
 #
 # Without an architecture both are built, each with everything it has (the
 # platform layers, the logger, the console program and their tests; i686 only
-# where its compiler is installed), and both zips are made:
-# build/windows/raruduz-<version>-win64.zip and -win32.zip. With one, TARGETs
-# limit the build to those, and --win32-set to the test programs of the smaller
-# set that the 32-bit build runs (WIN32_SET in tests/CMakeLists.txt); its zip is
-# made when raruduz.exe was among what was built. The code is optimised with
+# where its compiler is installed), and both zips and installers are made:
+# build/windows/raruduz-<version>-win64.zip and -win32.zip,
+# raruduz-<version>-win64-setup.exe and -win32-setup.exe (the installers when
+# makensis is installed). With one, TARGETs limit the build to those, and
+# --win32-set to the test programs of the smaller set that the 32-bit build runs
+# (WIN32_SET in tests/CMakeLists.txt); its zip and installer are made when
+# raruduz.exe was among what was built, with RaruduzUZ.exe when that is built. The code is optimised with
 # -O1, which builds fast and runs the tests fast under Wine; ccache is used when
-# it is installed. Prints the build folder of each architecture and each zip.
+# it is installed. Prints the build folder of each architecture, each zip and
+# each installer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
@@ -42,6 +45,11 @@ build_arch() { # build_arch ARCH [--win32-set | TARGET...]
   # The 32-bit set's console tests run the program: it is built with them.
   if ((!$#)) || [[ " $* " == *" raruduz "* || " $* " == *" console_program_tests "* ]]; then
     "$root/scripts/windows-zip.sh" "$arch"
+    if command -v makensis >/dev/null 2>&1; then
+      "$root/scripts/windows-installer.sh" "$arch"
+    else
+      echo "No installer: makensis is missing (the package nsis)"
+    fi
   fi
 }
 

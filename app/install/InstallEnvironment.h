@@ -35,6 +35,12 @@ TInstallEnvironment CurrentInstallEnvironment();
 // nor takes settings from: /usr and what lies under it on Linux; none on Windows.
 bool IsPackageManagersFolder(const std::string& folder);
 
+// True when the folder lies where the system installs programs, where an installed copy never
+// writes, even when it may (run as root, or elevated): the package manager's folder on Linux
+// (IsPackageManagersFolder); the Program Files folders on Windows, compared as the file system
+// compares names.
+bool IsInstalledProgramsFolder(const std::string& folder);
+
 // The user's folder of the log when it cannot lie beside the program, ending in its delimiter:
 // "raruduz/" in the state folder ($XDG_STATE_HOME when absolute, by default ~/.local/state) on
 // Linux, "Raruduz\" in %LOCALAPPDATA% on Windows; empty when the environment gives none.

@@ -10,7 +10,7 @@ std::string BesideTheProgram(const TInstallEnvironment& environment) {
 }
 
 bool LogsBesideTheProgram(const TInstallEnvironment& environment) {
-    return environment.ProgramFolderWritable && !IsPackageManagersFolder(environment.ProgramFolder);
+    return environment.ProgramFolderWritable && !IsInstalledProgramsFolder(environment.ProgramFolder);
 }
 
 }  // namespace

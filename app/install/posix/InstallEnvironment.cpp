@@ -55,6 +55,10 @@ bool IsPackageManagersFolder(const std::string& folder) {
     return folder == "/usr" || folder.rfind("/usr/", 0) == 0;
 }
 
+bool IsInstalledProgramsFolder(const std::string& folder) {
+    return IsPackageManagersFolder(folder);
+}
+
 std::string UserLogFolder(const TInstallEnvironment& environment) {
     return Within(XdgBaseFolder(environment.StateHome, environment.Home, ".local/state"), "raruduz/");
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/install/win/ProgramFilesFolders.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/win/WidePath.h"
 #include "platform/sysutils/System.h"
@@ -44,6 +45,13 @@ TInstallEnvironment CurrentInstallEnvironment() {
 }
 
 bool IsPackageManagersFolder(const std::string&) {
+    return false;
+}
+
+bool IsInstalledProgramsFolder(const std::string& folder) {
+    for (const std::string& programFiles : detail::ProgramFilesFolders()) {
+        if (detail::LiesWithin(folder, programFiles)) return true;
+    }
     return false;
 }
 
