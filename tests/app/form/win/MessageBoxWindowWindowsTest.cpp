@@ -10,6 +10,7 @@
 #include "app/form/win/MessageBoxWindow.h"
 #include "app/run/RestoredRowsPreview.h"
 #include "platform/datetime/DateTime.h"
+#include "platform/db/IBErrorCauses.h"
 #include "tests/app/form/win/FormWindowsDriver.h"
 #include "tests/support/wine/WineHost.h"
 
@@ -145,6 +146,30 @@ TEST(MessageBoxWindowWindowsTest, ABoxWithoutDetailsHasNoDetailsButton) {
     EXPECT_EQ(box.CopiedText(),
               "---------------------------\r\nRaruduzuz\r\n---------------------------\r\n"
               "Не найдена клиентская библиотека\r\n---------------------------\r\n");
+}
+
+// What the run shows when the server refuses the connection: the program's sentence above the
+// client's text, which ends with the system's own words. The run cannot get there under Wine,
+// which has no Firebird client for Windows, so the box is made from that text.
+TEST(MessageBoxWindowWindowsTest, TheBoxAfterARefusedConnectionLiesOnTheScreenAndFitsItsText) {
+    const std::string text =
+        IBErrorAdvice(TIBErrorCause::ServerUnreachable) +
+        "\r\nUnable to complete network request to host \"10.0.0.5\".\r\n"
+        "Failed to establish a connection.\r\n"
+        "Подключение не установлено, т.к. конечный компьютер отверг запрос на подключение.";
+    TMessageBoxWindow box(nullptr, "Raruduzuz", text, TMsgButtons::Ok, TMsgIcon::Error, "");
+    box.Create();
+    EXPECT_TRUE(LiesWithin(Bounds(box.Handle()), WorkAreaOf(box.Handle())));
+    EXPECT_EQ(TextOf(box.TextControl()), text);
+    winapi::RECT client{};
+    GetClientRect(box.TextControl(), &client);
+    EXPECT_LE(DrawnExtent(box.TextControl(), text, client.right).cy, client.bottom);
+    EXPECT_FALSE(GetWindowLongPtrW(box.TextControl(), GWL_STYLE) & WS_VSCROLL) << "a text this short scrolls";
+    if (RunsUnderWine()) {
+        PumpFor(500);
+        EXPECT_TRUE(ShowsInk(CaptureScreen(), Bounds(box.TextControl())));
+        KeepScreen("box-refused-connection");
+    }
 }
 
 TEST(MessageBoxWindowWindowsTest, CtrlCCopiesTheWholeBoxEnterAnswersOkAndEscCancel) {
