@@ -34,7 +34,7 @@ fi
 
 loader=$(wine_loader win64)
 server=$(_wine_program wineserver64 || _wine_program wineserver)
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG:--all}
+export WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG:--all}
 # The shared prefix's state stays with its own wineserver.
 unset RARUDUZ_WINE_READY
 
@@ -61,6 +61,9 @@ set_dpi() { # set_dpi VALUE: where Wine's graphics driver and the system's setti
 }
 
 mkdir -p "$prefix"
+# Wine takes only an absolute prefix.
+prefix=$(cd "$prefix" && pwd)
+export WINEPREFIX=$prefix
 status=0
 for dpi in "${dpis[@]}"; do
   echo "== $dpi pixels per inch, prefix $prefix"
