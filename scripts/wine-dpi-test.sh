@@ -40,7 +40,9 @@ unset RARUDUZ_WINE_READY
 
 server_job=""
 start_server() {
-  setsid "$server" -p </dev/null >/dev/null 2>&1 &
+  # It outlives its last program by 10 s only: should this script be killed (a ctest timeout) before
+  # it stops the server, the server ends by itself.
+  setsid "$server" -p10 </dev/null >/dev/null 2>&1 &
   server_job=$!
 }
 stop_server() {
