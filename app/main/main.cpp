@@ -16,32 +16,11 @@
 #include "app/install/CommandLine.h"
 #include "app/install/LogLocation.h"
 #include "app/main/DisplayCheck.h"
+#include "app/main/UnitScope.h"
 #include "app/settings/InstallSettings.h"
 #include "logger/QLXLogger.h"
 #include "platform/db/IBClientLocale.h"
 #include "progress/ProgressViewer.h"
-
-namespace {
-
-// Starts a unit on construction and shuts it down on every way out.
-class TUnitScope {
-public:
-    TUnitScope(void (*initialize)(), void (*finalize)()) : FFinalize(finalize) { initialize(); }
-    ~TUnitScope() { Close(); }
-    TUnitScope(const TUnitScope&) = delete;
-    TUnitScope& operator=(const TUnitScope&) = delete;
-
-    // Shuts the unit down now rather than at the end of the scope.
-    void Close() {
-        if (FFinalize) FFinalize();
-        FFinalize = nullptr;
-    }
-
-private:
-    void (*FFinalize)();
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const TInstallEnvironment environment = CurrentInstallEnvironment();

@@ -13,6 +13,7 @@
 #include "app/install/CommandLine.h"
 #include "app/install/LogLocation.h"
 #include "app/install/ProgramArguments.h"
+#include "app/main/UnitScope.h"
 #include "app/settings/InstallSettings.h"
 #include "logger/QLXLogger.h"
 #include "platform/db/IBClientLocale.h"
@@ -22,24 +23,6 @@
 #include "progress/ProgressViewer.h"
 
 namespace {
-
-// Starts a unit on construction and shuts it down on every way out.
-class TUnitScope {
-public:
-    TUnitScope(void (*initialize)(), void (*finalize)()) : FFinalize(finalize) { initialize(); }
-    ~TUnitScope() { Close(); }
-    TUnitScope(const TUnitScope&) = delete;
-    TUnitScope& operator=(const TUnitScope&) = delete;
-
-    // Shuts the unit down now rather than at the end of the scope.
-    void Close() {
-        if (FFinalize) FFinalize();
-        FFinalize = nullptr;
-    }
-
-private:
-    void (*FFinalize)();
-};
 
 // A windowed program has no console: what the command line asks for is shown in a box.
 void ShowProgramBox(const std::string& text, bool failure) {
