@@ -12,8 +12,9 @@
 # raruduz-<version>-win64-setup.exe and -win32-setup.exe (the installers when
 # makensis is installed). With one, TARGETs limit the build to those, and
 # --win32-set to the test programs of the smaller set that the 32-bit build runs
-# (WIN32_SET in tests/CMakeLists.txt); its zip and installer are made when
-# raruduz.exe was among what was built, with RaruduzUZ.exe when that is built. The code is optimised with
+# (WIN32_SET in tests/CMakeLists.txt) and both programs; the zip and installer
+# are made when raruduz.exe was among what was built, with RaruduzUZ.exe when
+# that is built. The code is optimised with
 # -O1, which builds fast and runs the tests fast under Wine; ccache is used when
 # it is installed. Prints the build folder of each architecture, each zip and
 # each installer.
@@ -34,7 +35,8 @@ build_arch() { # build_arch ARCH [--win32-set | TARGET...]
     "${launcher[@]}" >/dev/null
   if [[ ${1:-} == --win32-set ]]; then
     mapfile -t targets < <(grep -v '^$' "$dir/win32-tests.txt")
-    set -- "${targets[@]}"
+    # With both programs, so that the 32-bit zip and installer hold what the 64-bit ones hold.
+    set -- "${targets[@]}" raruduz RaruduzUZ
   fi
   if (($#)); then
     cmake --build "$dir" -j "$jobs" --target "$@"
