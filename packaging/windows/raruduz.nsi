@@ -143,18 +143,39 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
+!define IN_USE_MESSAGE "Программу не удалось удалить из папки $INSTDIR: она, видимо, запущена. Закройте все окна Raruduz и повторите удаление."
+
+; Stops the uninstallation, with everything in place, when FILE is in use: a running program's file
+; cannot be opened for writing. Opening it for appending changes nothing in it.
+!macro StopWhenInUse FILE
+  ${If} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $0 "${FILE}" a
+    ${If} ${Errors}
+      MessageBox MB_OK|MB_ICONSTOP "${IN_USE_MESSAGE}" /SD IDOK
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+    FileClose $0
+  ${EndIf}
+!macroend
+
 ; Only what the installer put in place: a log or a settings file beside the programs keeps their
-; folder, which then stays. The programs go first: one that is running cannot be removed, and the
-; uninstallation then stops with everything else (the entry too) in place, so that it can be run
-; again once the program has ended.
+; folder, which then stays. Every program is checked first and then removed: one that is running
+; cannot be removed, and the uninstallation then stops with everything (the other program and the
+; entry too) in place, so that it can be run again once the program has ended.
 Section "Uninstall"
+  !insertmacro StopWhenInUse "$INSTDIR\raruduz.exe"
+  !ifdef WITH_WINDOW
+    !insertmacro StopWhenInUse "$INSTDIR\RaruduzUZ.exe"
+  !endif
   ClearErrors
   Delete "$INSTDIR\raruduz.exe"
   !ifdef WITH_WINDOW
     Delete "$INSTDIR\RaruduzUZ.exe"
   !endif
   ${If} ${Errors}
-    MessageBox MB_OK|MB_ICONSTOP "Программу не удалось удалить из папки $INSTDIR: она, видимо, запущена. Закройте все окна Raruduz и повторите удаление." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "${IN_USE_MESSAGE}" /SD IDOK
     SetErrorLevel 2
     Abort
   ${EndIf}
