@@ -14,6 +14,7 @@
 #include "app/run/RestorationRun.h"
 #include "app/run/StationComponents.h"
 #include "app/run/ViewerProgress.h"
+#include "app/win/ProgramIcon.h"
 #include "logger/QLXLogger.h"
 #include "platform/files/FileSystem.h"
 #include "platform/windows/Windows.h"
@@ -36,7 +37,7 @@ void RegisterWindowClass(winapi::WNDPROC procedure) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(RARUDUZ_PROGRAM_ICON));
     windowClass.lpszClassName = kWindowClass;
     // A second window of the process finds the class made already.
     if (!RegisterClassExW(&windowClass) && winapi::LastError() != 1410) {
